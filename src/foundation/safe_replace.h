@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Replacing a file so that it is always either the old or the complete new content.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace corvina {
+
+// Writes a new content for FileName and puts it in place of the old one:
+// - the content goes to "Rplc%d.tmp" (the first free number from 1), created exclusively in
+//   the folder of the file being replaced, so that the final rename stays on one file system;
+// - the temporary file is flushed to disk and then renamed over the target in one atomic
+//   step, after which the folder is synced;
+// - the new file keeps the permission bits (and, where allowed, the owner) of the old one; a
+//   file that did not exist gets the usual mode of the process's umask;
+// - a name that is a symbolic link stays a link: the file at the end of the link chain is
+//   the one replaced.
+// Write receives an open device and writes the whole content; a device error it ignores is
+// still noticed. On any failure the target is untouched, the temporary file is removed and
+// EError "Cannot create file "FileName". <system reason>" is raised; an exception thrown
+// by Write is passed on unchanged after the same clean-up.
+void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write);
+
+// Test seam. The steps that touch the file system, in the order they run.
+enum class TSafeReplaceStep { Create, Write, Sync, Rename };
+// Called before each step with the step and how many times it has run in this replacement
+// (1 for the first); a non-zero result makes the step fail with that errno value.
+using TSafeReplaceFault = std::function<int(TSafeReplaceStep Step, int Count)>;
+// Installs the hook (an empty function removes it); returns the previous one.
+TSafeReplaceFault SetSafeReplaceFault(TSafeReplaceFault Hook);
+
+}  // namespace corvina

@@ -137,8 +137,8 @@ class TElementClass {
 // only then attach it to its parent. The kind's constructor is its constructor body: it
 // sets kind flags and options and creates the kind's parts.
 //
-// Storing: the base Load, SaveTo, Save, SaveSpecially, ShouldSavePart, IsStoredInOwnerKnot,
-// GetKnotName and LoadFrom (identifier in snapshots, the parts in or out of the owner's
+// Storing: the base Load, SaveTo, Save, SaveSpecially, ShouldSavePart, IsStoredInOwnerKnot
+// and LoadFrom (identifier in snapshots, the parts in or out of the owner's
 // knot) live in element_storage.cpp, beside the filers they use.
 //
 // Destruction: before anything is torn down, request 3 goes through the element and its

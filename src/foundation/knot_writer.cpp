@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// Writing a knot tree as text through a code writer, without recursion.
+#include <vector>
+
+#include "foundation/code_writer.h"
+#include "foundation/knot.h"
+#include "foundation/value_codec.h"
+
+namespace corvina {
+
+// Writes one knot and its subtree. Each knot is opened (its head and, with subs, a line
+// break and one more level), then its subs are written in turn, then it is closed (the end
+// tag and its trailing line break). An explicit stack of open knots replaces the recursion.
+class TKnotWriter {
+ public:
+  explicit TKnotWriter(TCodeWriter &Writer) : m_writer(Writer) {}
+
+  void Write(const TKnot &Root) {
+    if (!Open(Root)) return;
+    while (!m_stack.empty()) {
+      Frame &top = m_stack.back();
+      const TKnot *sub = top.NextSub;
+      if (sub) top.NextSub = sub->NextKnot();
+      // Skipping an empty sub still visits it through NextKnot, which marks it read.
+      while (sub && top.SkipEmpty && IsEmptyCached(*sub)) {
+        sub = top.NextSub;
+        if (sub) top.NextSub = sub->NextKnot();
+      }
+      if (sub) {
+        Open(*sub);
+        continue;
+      }
+      Frame done = top;
+      m_stack.pop_back();
+      m_writer.Unindent();
+      m_writer.CloseTag(done.Knot->m_name);
+      Close(*done.Knot, done);
+    }
+  }
+
+ private:
+  struct Frame {
+    const TKnot *Knot;
+    const TKnot *NextSub;  // the next sub to write
+    bool SavedIndent;
+    bool SavedLineBreaks;
+    bool SkipEmpty;
+  };
+
+  // Writes the head of Knot. Returns true when Knot has subs and stays open on the stack.
+  bool Open(const TKnot &Knot) {
+    uint16_t options = Knot.EffectiveOptions();
+    Frame frame{&Knot, nullptr, m_writer.IndentOn(), m_writer.LineBreaksOn(),
+                bool(options & koSkipEmpty)};
+    m_writer.SetIndentOn(!(options & koNoIndent));
+    m_writer.SetLineBreaksOn(!(options & koNoLineBreaks));
+    const TKnot *first = Knot.FirstKnot();
+    bool params = Knot.m_firstParam;
+    if (!first) {
+      if (params) {
+        m_writer.BeginTag(Knot.m_name);
+        WriteParams(Knot, options);
+        m_writer.EndEmptyTag();
+      } else {
+        m_writer.EmptyTag(Knot.m_name);
+      }
+      Close(Knot, frame);
+      return false;
+    }
+    if (params) {
+      m_writer.BeginTag(Knot.m_name);
+      WriteParams(Knot, options);
+      m_writer.EndTagHead();
+    } else {
+      m_writer.OpenTag(Knot.m_name);
+    }
+    m_writer.NewLine();
+    m_writer.Indent();
+    frame.NextSub = first;
+    m_stack.push_back(frame);
+    return true;
+  }
+
+  // The line break after a knot, under its own switches, then the switches of its parent.
+  void Close(const TKnot &Knot, const Frame &Saved) {
+    if (Knot.Parent()) {
+      auto *next = static_cast<const TKnot *>(Knot.Next());
+      if (!next || !(next->EffectiveOptions() & koSameLine)) m_writer.NewLine();
+    }
+    m_writer.SetIndentOn(Saved.SavedIndent);
+    m_writer.SetLineBreaksOn(Saved.SavedLineBreaks);
+  }
+
+  void WriteParams(const TKnot &Knot, uint16_t Options) {
+    bool raw = Options & koRaw;
+    bool unquoted = Options & koUnquoted;
+    for (TKnotParam *p = Knot.m_firstParam; p; p = p->m_next) {
+      p->m_read = true;
+      if (p->m_kind == pkNone) {
+        m_writer.WriteParamName(p->m_name);
+        continue;
+      }
+      m_value.truncate(0);
+      bool quotes = false;
+      if (p->m_kind == pkString) quotes = TXmlCodeWriter::EncodeValueTo(p->m_string, raw, m_value);
+      else AppendHex(p->m_kind == pkOwnStream ? p->m_stream : *p->m_borrowed, m_value);
+      if (!quotes && unquoted) m_writer.WriteParamUnquoted(p->m_name, m_value);
+      else m_writer.WriteParamQuoted(p->m_name, m_value);
+    }
+  }
+
+  // Emptiness of every knot of the tree, worked out once bottom-up on the first question,
+  // so that nested knots with koSkipEmpty cost linear time in all.
+  bool IsEmptyCached(const TKnot &Knot) {
+    if (!m_emptyKnown) {
+      MarkEmptiness(m_stack.front().Knot);
+      m_emptyKnown = true;
+    }
+    return Knot.m_state & TKnot::m_stateEmpty;
+  }
+
+  static void MarkEmptiness(const TKnot *Top) {
+    // Post-order: every knot after its subs.
+    const TNode *n = Top;
+    while (n->FirstSub()) n = n->FirstSub();
+    while (n) {
+      auto *knot = static_cast<const TKnot *>(n);
+      bool empty = !knot->m_firstParam;
+      if (empty && knot->FirstSub()) {
+        if (knot->EffectiveOptions() & koList) {
+          empty = false;
+        } else {
+          for (const TNode *s = knot->FirstSub(); s && empty; s = s->Next())
+            empty = static_cast<const TKnot *>(s)->m_state & TKnot::m_stateEmpty;
+        }
+      }
+      if (empty) knot->m_state |= TKnot::m_stateEmpty;
+      else knot->m_state &= ~TKnot::m_stateEmpty;
+      if (n == Top) break;
+      if (n->Next()) {
+        n = n->Next();
+        while (n->FirstSub()) n = n->FirstSub();
+      } else {
+        n = n->Parent();
+      }
+    }
+  }
+
+  TCodeWriter &m_writer;
+  std::vector<Frame> m_stack;
+  QString m_value;  // the encoded value being written, reused
+  bool m_emptyKnown = false;
+};
+
+void TKnot::WriteTo(TCodeWriter &Writer) const { TKnotWriter(Writer).Write(*this); }
+
+QString TKnot::SaveToText() const {
+  TXmlCodeWriter writer;
+  WriteTo(writer);
+  return writer.TakeText();
+}
+
+}  // namespace corvina

@@ -93,29 +93,50 @@ void DrawProgramIcon(Kit &k) {
   const QColor top(0x5c, 0x7c, 0xfa), bottom(0x3b, 0x5b, 0xdb), edge(0x36, 0x4f, 0xc7);
   const QColor dots[] = {hue::kYellow.fill, hue::kTeal.fill, QColor(0xf7, 0x83, 0xac)};
   const QColor text(0xc5, 0xcf, 0xf5);
-  if (k.s <= 32) {
+  if (k.s < 32) {
     // Tile, then three rows: the first at full width, the other two indented.
-    const int m = k.s <= 16 ? 1 : k.s <= 24 ? 1 : 1;
-    const int t = k.s - 2 * m;
-    QLinearGradient g(0, m, 0, m + t);
+    const int t = k.s - 2;
+    QLinearGradient g(0, 1, 0, 1 + t);
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     k.p.save();
     k.p.setRenderHint(QPainter::Antialiasing);
     k.p.setPen(QPen(edge, 1));
     k.p.setBrush(g);
-    const double r = k.s <= 16 ? 3 : k.s <= 24 ? 4.5 : 6;
-    k.p.drawRoundedRect(QRectF(m + 0.5, m + 0.5, t - 1, t - 1), r, r);
+    const double r = k.s <= 16 ? 3 : 4.5;
+    k.p.drawRoundedRect(QRectF(1.5, 1.5, t - 1, t - 1), r, r);
     k.p.restore();
-    int rowH, gap, y0, x0, indent, x1;
-    if (k.s <= 16) { rowH = 2; gap = 1; y0 = 4; x0 = 4; indent = 2; x1 = 11; }
-    else if (k.s <= 24) { rowH = 3; gap = 2; y0 = k.s / 2 - 6; x0 = k.s / 2 - 6; indent = 3; x1 = k.s / 2 + 5; }
-    else { rowH = 4; gap = 3; y0 = 7; x0 = 7; indent = 4; x1 = 24; }
+    const bool tiny = k.s <= 16;
+    const int rowH = tiny ? 2 : 3, gap = tiny ? 1 : 2, indent = tiny ? 2 : 3;
+    const int y0 = tiny ? 4 : k.s / 2 - 6, x0 = tiny ? 4 : k.s / 2 - 6;
+    const int x1 = tiny ? 11 : k.s / 2 + 5;
     for (int i = 0; i < 3; ++i) {
       const int x = i ? x0 + indent : x0, y = y0 + i * (rowH + gap);
       k.Fill(x, y, x1 - x + 1, rowH, hue::kWhite);
-      if (k.s >= 22) k.Fill(x, y, rowH, rowH, dots[i]);
-      if (k.s >= 32) k.Fill(x + rowH + 2, y + 1, x1 - x - rowH - 4, rowH - 2, text);
+      if (!tiny) k.Fill(x, y, rowH, rowH, dots[i]);
+    }
+    return;
+  }
+  if (k.s == 32) {
+    // The 256-unit design at one eighth, every edge on whole pixels.
+    QLinearGradient g(0, 2, 0, 30);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    k.p.save();
+    k.p.setRenderHint(QPainter::Antialiasing);
+    k.p.setPen(Qt::NoPen);
+    k.p.setBrush(g);
+    k.p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
+    k.p.restore();
+    const QColor joint(255, 255, 255, 150);
+    k.VLine(8, 12, 22, joint);
+    k.HLine(9, 11, 16, joint);
+    k.HLine(9, 11, 22, joint);
+    for (int i = 0; i < 3; ++i) {
+      const int x = i ? 12 : 6, y = 8 + i * 6;
+      k.Box(x, y, 26 - x, 4, hue::kWhite, hue::kNone, 1);
+      k.Fill(x + 1, y + 1, 2, 2, dots[i]);
+      k.Fill(x + 5, y + 1, 26 - x - 7, 2, text);
     }
     return;
   }
@@ -150,7 +171,19 @@ void DrawProgramIcon(Kit &k) {
 void DrawDocumentIcon(Kit &k) {
   const QColor ink = hue::kIndigo.fill;
   const QColor dots[] = {hue::kYellow.fill, hue::kTeal.fill, QColor(0xf7, 0x83, 0xac)};
-  if (k.s <= 32) {
+  if (k.s == 32) {
+    Page(k, 4, 0, 24, 32, hue::kPaper, 7);
+    k.VLine(10, 18, 28, hue::kIndigo.light);
+    k.HLine(11, 12, 22, hue::kIndigo.light);
+    k.HLine(11, 12, 27, hue::kIndigo.light);
+    for (int i = 0; i < 3; ++i) {
+      const int x = i ? 13 : 8, y = 13 + i * 5 + (i ? 1 : 0);
+      k.Box(x, y, 23 - x, 4, ink, hue::kNone, 1);
+      k.Fill(x + 1, y + 1, 2, 2, dots[i]);
+    }
+    return;
+  }
+  if (k.s < 32) {
     const int w = k.s * 3 / 4 + (k.s <= 16 ? 0 : 1), x = (k.s - w) / 2;
     Page(k, x, 0, w, k.s, hue::kPaper, k.s <= 16 ? 4 : k.s <= 24 ? 5 : 7);
     const int rowH = k.s <= 16 ? 1 : 2, gap = k.s <= 16 ? 2 : 3;

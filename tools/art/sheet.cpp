@@ -67,7 +67,7 @@ QImage ContactSheet::Render(int width) const {
         const QImage &img = item.images[i];
         const int zoom = img.width() <= 16 ? 6 : img.width() <= 32 ? 4 : img.width() <= 64 ? 2 : 1;
         const QSize big = img.size() * zoom;
-        const int cellW = std::max(big.width(), img.width() * 2 + 12) + 10;
+        const int cellW = std::max(big.width(), img.width() * 3 + 16) + 10;
         const int cellH = big.height() + img.height() + 8 + 30;
         if (x + cellW > width - kMargin && x > kMargin) {
           x = kMargin;

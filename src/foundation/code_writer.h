@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <type_traits>
 
 namespace corvina {
 
@@ -24,10 +25,10 @@ class TCodeWriter {
   // Empty text writes nothing.
   virtual void Write(QStringView Text);
 
-  // Write of Format with its %1, %2... markers replaced by Args (QString::arg).
+  // Write of Format with its %1, %2... markers replaced by Args (texts or numbers).
   template <class... TArgs>
   void WriteFmt(const QString &Format, const TArgs &...Args) {
-    Write(Format.arg(Args...));
+    Write(Format.arg(FmtArg(Args)...));
   }
   // Starts a new empty line when line breaks are on.
   void NewLine();
@@ -66,6 +67,11 @@ class TCodeWriter {
   QString TakeText();
 
  protected:
+  template <class T>
+  static QString FmtArg(const T &Value) {
+    if constexpr (std::is_arithmetic_v<T>) return QString::number(Value);
+    else return QString(Value);
+  }
   // The buffer after preparing the last line as Write does (creating it, indenting it), for
   // writers that append pieces without building a temporary string first.
   QString &LineBuffer();

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# Checks the string tables in resources/strings against each other and against docs/strings.md.
+"""Usage: tools/check_strings.py [repository root]
+
+Every table must be a <Strings Language="n"> knot of <S Id="n" Text="..."/> entries with unique
+ids and non-empty texts; a translated table may only hold ids of the English table, with the
+same parameters (%1, %2, ...), the same bracketed link phrase count and at most one accelerator.
+The list of ids in docs/strings.md must match the English table text for text. Exits with 1
+and a line per problem when anything is wrong.
+"""
+import html
+import pathlib
+import re
+import sys
+
+ENGLISH = 'enu.knot'
+ROOT_RE = re.compile(r'^\s*<Strings\s+Language="(\d+)"\s*>\s*$')
+ENTRY_RE = re.compile(r'^\s*<S\s+Id="(\d+)"\s+Text="([^"]*)"\s*/>\s*$')
+END_RE = re.compile(r'^\s*</Strings>\s*$')
+PARAM_RE = re.compile(r'%(\d+)')
+DOC_ROW_RE = re.compile(r'^\| (\d+) \| `(.*)` \| .* \|$')
+
+
+def decode(value):
+    # The tables use the entity form only: &#n; &quot; &lt; &gt; &amp;.
+    return html.unescape(value)
+
+
+def read_table(path, problems):
+    lines = path.read_text(encoding='utf-8').splitlines()
+    lines = [line for line in lines if line.strip()]
+    if not lines or not ROOT_RE.match(lines[0]) or not END_RE.match(lines[-1]):
+        problems.append(f'{path.name}: not a <Strings Language="n"> table')
+        return None, {}
+    language = int(ROOT_RE.match(lines[0]).group(1))
+    strings = {}
+    for number, line in enumerate(lines[1:-1], start=2):
+        match = ENTRY_RE.match(line)
+        if not match:
+            problems.append(f'{path.name}:{number}: not an <S Id="n" Text="..."/> entry')
+            continue
+        ident, text = int(match.group(1)), decode(match.group(2))
+        if ident in strings:
+            problems.append(f'{path.name}: id {ident} appears twice')
+        if not text:
+            problems.append(f'{path.name}: id {ident} has an empty text')
+        strings[ident] = text
+    return language, strings
+
+
+def accelerators(text):
+    return len(re.findall(r'&(?!&)', text.replace('&&', '')))
+
+
+def check_translation(name, strings, english, problems):
+    for ident, text in strings.items():
+        if ident not in english:
+            problems.append(f'{name}: id {ident} is not in the English table')
+            continue
+        source = english[ident]
+        if sorted(PARAM_RE.findall(text)) != sorted(PARAM_RE.findall(source)):
+            problems.append(f'{name}: id {ident} has other parameters than the English text')
+        if (text.count('['), text.count(']')) != (source.count('['), source.count(']')):
+            problems.append(f'{name}: id {ident} has other brackets than the English text')
+        if accelerators(text) != accelerators(source):
+            problems.append(f'{name}: id {ident} has another number of accelerators')
+
+
+def check_docs(path, english, problems):
+    listed = {}
+    for line in path.read_text(encoding='utf-8').splitlines():
+        match = DOC_ROW_RE.match(line)
+        if match:
+            text = match.group(2).replace('\u237d', '\u00a0').replace('\\r\\n', '\r\n')
+            listed[int(match.group(1))] = text
+    for ident in sorted(set(english) | set(listed)):
+        if ident not in listed:
+            problems.append(f'{path.name}: id {ident} of the English table is not listed')
+        elif ident not in english:
+            problems.append(f'{path.name}: id {ident} is listed but not in the English table')
+        elif listed[ident] != english[ident]:
+            problems.append(f'{path.name}: id {ident} differs from the English table')
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    folder = root / 'resources' / 'strings'
+    problems = []
+    tables = {}
+    languages = {}
+    for path in sorted(folder.glob('*.knot')):
+        language, strings = read_table(path, problems)
+        if language is None:
+            continue
+        if language in languages:
+            problems.append(f'{path.name}: language {language} also in {languages[language]}')
+        languages[language] = path.name
+        tables[path.name] = strings
+    english = tables.get(ENGLISH)
+    if english is None:
+        problems.append(f'{ENGLISH}: the English table is missing')
+    else:
+        for name, strings in tables.items():
+            if name != ENGLISH:
+                check_translation(name, strings, english, problems)
+        check_docs(root / 'docs' / 'strings.md', english, problems)
+    for problem in problems:
+        print(problem)
+    if problems:
+        return 1
+    print(f'{len(tables)} tables, {len(english)} English strings: ok')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

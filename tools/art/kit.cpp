@@ -315,12 +315,25 @@ void KindBadge(Kit &k, int kind) {
       k.Fill(o + 4 * f, o + 2 * f, 4 * f, f > 1 ? 1 : 0, h0.fill);
       break;
     default: {  // date and time: a clock
+      if (f == 1) {
+        // A ring built from whole pixels stays sharp where a stroked circle blurs.
+        R(3, 1, 3, 1);
+        R(3, 7, 3, 1);
+        R(1, 3, 1, 3);
+        R(7, 3, 1, 3);
+        R(2, 2, 1, 1);
+        R(6, 2, 1, 1);
+        R(2, 6, 1, 1);
+        R(6, 6, 1, 1);
+        R(4, 3, 1, 2);
+        R(5, 4, 1, 1);
+        break;
+      }
       QPainterPath c;
       c.addEllipse(P(4.5, 4.5), 3 * f, 3 * f);
       k.Stroke(c, w, f);
       R(4, 2, 1, 3);
       R(5, 4, 1, 1);
-      if (f == 1) break;
       k.Fill(o + 5 * f, o + 4 * f, f + 1, f, w);
       break;
     }

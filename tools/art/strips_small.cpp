@@ -36,8 +36,9 @@ void Link(Kit &k, QRectF r, const QColor &c, double w) {
 
 // The "..." browse button in the lower right corner of a 16-pixel image.
 void BrowseButton(Kit &k) {
-  k.Box(7, 10, 9, 6, hue::kWhite, hue::kBlue.line, 1.5);
-  for (int x = 9; x <= 13; x += 2) k.Fill(x, 12, 1, 2, hue::kBlue.line);
+  k.ClearDisc(3, 8, 13);
+  k.Box(5, 10, 11, 6, hue::kBlue.fill, hue::kBlue.line, 2.5);
+  for (int x = 7; x <= 13; x += 3) k.Fill(x, 12, 2, 2, hue::kWhite);
 }
 
 // A round sign of the 16-pixel sign set.

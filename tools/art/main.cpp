@@ -92,6 +92,10 @@ QString ImagesReadme(const std::vector<std::vector<Strip>> &groups,
        "cancelling, yellow and orange for attention, and one fixed hue per field kind\n"
        "(text blue, boolean green, number violet, memo teal, image orange, file name\n"
        "indigo, path amber, date and time pink).\n\n"
+       "Images marked \"spare\" complete a set but no command uses them yet. The strips\n"
+       "unMetaElementsCharImages (the field-kind strip), coStdRootsCharImages and\n"
+       "diPathElementsCharImages, and the pictures StructureChangePicture and SearchBarClose,\n"
+       "have names chosen here; the program must load them under these names.\n\n"
        "## Strips\n\n";
   for (const auto &group : groups)
     for (const Strip &s : group) o << StripSection(s);

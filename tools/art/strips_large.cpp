@@ -182,7 +182,7 @@ std::vector<Strip> LargeStrips() {
              Arrow(k, QPointF(23.5, 19), QPointF(23.5, 27.5), hue::kWhite, 2.2, 3.4);
            });
          }},
-        {"open with (another program)",
+        {"open with another program (spare)",
          [](Kit &k) {
            k.Box(1, 4, 26, 22, hue::kWhite, hue::kSlate.line, 2.5);
            k.Fill(2, 5, 24, 4, hue::kSlate.light);
@@ -199,7 +199,7 @@ std::vector<Strip> LargeStrips() {
   // Offsets 0..6 are fixed by the palette; 4, 5 and 7 complete the set for other uses.
   const std::pair<const char *, int> order[] = {
       {"image field", 4},     {"text field", 0},      {"boolean field", 1}, {"number field", 2},
-      {"date and time field", 7}, {"file name field", 5}, {"memo field", 3},   {"path field", 6}};
+      {"date and time field (spare)", 7}, {"file name field (spare)", 5}, {"memo field", 3},   {"path field (spare)", 6}};
   for (const auto &[name, kind] : order)
     kinds.frames.push_back({name, [kind](Kit &k) { KindBadge(k, kind); }});
   out.push_back(kinds);

@@ -101,7 +101,7 @@ std::vector<Strip> SmallStrips() {
            k.Box(3, 3, 10, 10, hue::kBlue.fill, hue::kBlue.line, 2.5);
            k.Fill(6, 6, 4, 4, hue::kWhite);
          }},
-        {"disabled", [](Kit &k) {
+        {"disabled (spare)", [](Kit &k) {
            QPainterPath ring;
            ring.addEllipse(QPointF(8, 8), 5.8, 5.8);
            k.Stroke(ring, hue::kRed.fill, 2);
@@ -211,8 +211,8 @@ std::vector<Strip> SmallStrips() {
 
   out.push_back(
       {"diPathElementsSmallImages", 16, "path and file-name elements",
-       {{"choose folder", [](Kit &k) { Folder(k, 0, 1, 14, 11); BrowseButton(k); }},
-        {"choose file", [](Kit &k) { Page(k, 1, 0, 10, 14); BrowseButton(k); }},
+       {{"choose folder (spare)", [](Kit &k) { Folder(k, 0, 1, 14, 11); BrowseButton(k); }},
+        {"choose file (spare)", [](Kit &k) { Page(k, 1, 0, 10, 14); BrowseButton(k); }},
         {"relative (show or store relative)",
          [](Kit &k) {
            QPainterPath hook;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTextStream>
 #include <cstdio>
@@ -44,9 +45,19 @@ void WriteSvg(const QString &path, const QString &title, void (*draw)(Kit &)) {
   gen.setSize(QSize(256, 256));
   gen.setViewBox(QRect(0, 0, 256, 256));
   gen.setTitle(title);
-  QPainter p(&gen);
-  Kit k(p, 256);
-  draw(k);
+  {
+    QPainter p(&gen);
+    Kit k(p, 256);
+    draw(k);
+  }
+  // The generator sizes the drawing in millimetres; icon themes expect pixels.
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) std::exit(1);
+  QString svg = QString::fromUtf8(f.readAll());
+  f.close();
+  svg.replace(QRegularExpression("<svg width=\"[^\"]*\" height=\"[^\"]*\""),
+              "<svg width=\"256\" height=\"256\"");
+  WriteText(path, svg);
 }
 
 std::vector<QImage> Frames(const Strip &strip) {

@@ -53,9 +53,9 @@ using TClassesGroups = TClassesGroupsOf<const TElementClass *>;
 // The framework groups, created with the registry in this order; the units that define
 // their kinds fill them.
 enum : int {
-  cgTextLevel = 0,      // elements any rich text accepts: comments, logic frames
-  cgCommentContent = 1, // what a comment holds: frames, signs, images, tables
-  cgPathElements = 2,   // paths and file names, for rich texts that accept them
+  cgTextLevel = 0,       // elements any rich text accepts: comments, logic frames
+  cgCommentContent = 1,  // what a comment holds: frames, signs, images, tables
+  cgPathElements = 2,    // paths and file names, for rich texts that accept them
 };
 
 // The process-wide registry of element classes, with the framework groups.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/localization.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
 
@@ -12,12 +13,6 @@ namespace corvina {
 namespace {
 
 constexpr int kStrValueMustBeSet = 2331;
-
-QString ElementString(int Id) {
-  // TODO: localized lookup
-  Q_UNUSED(Id);
-  return QStringLiteral("The value must\u00A0be [set]");
-}
 
 }  // namespace
 
@@ -92,8 +87,10 @@ void TElement::BeginDestroy() {
 
 void TElement::SetID(int NewID) {
   if (NewID == m_id) return;
-  if (m_scheme) m_scheme->ChangeID(this, NewID);
-  else m_id = NewID;
+  if (m_scheme)
+    m_scheme->ChangeID(this, NewID);
+  else
+    m_id = NewID;
 }
 
 void TElement::SetKindFlags(uint8_t Flags) {
@@ -176,8 +173,10 @@ void TElement::GetPartHint(TElement *Part, QString &Text) {
 }
 
 void TElement::GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) {
-  if (TElement *owner = Owner()) owner->GetPartName(Part, Filer, Name);
-  else Name.clear();
+  if (TElement *owner = Owner())
+    owner->GetPartName(Part, Filer, Name);
+  else
+    Name.clear();
 }
 
 void TElement::HasValueChanged() { HandleMessage(rqHasValueChanged, 0, 0); }
@@ -205,8 +204,10 @@ void TElement::CollectText(QString &Text) {
 }
 
 void TElement::GetKnotName(const TSchemeFiler *Filer, QString &Name) {
-  if (TElement *owner = Owner()) owner->GetPartName(this, Filer, Name);
-  else Name.clear();
+  if (TElement *owner = Owner())
+    owner->GetPartName(this, Filer, Name);
+  else
+    Name.clear();
 }
 
 bool TElement::AcceptsParent(const TElement *) { return true; }
@@ -229,8 +230,10 @@ void TElement::UpdateHasValue() {
   if (m_state & esDestroying) return;
   const bool has = HasValue();
   if (has == bool(m_state & esHasValue)) return;
-  if (has) m_state |= esHasValue;
-  else ExcludeState(esHasValue);
+  if (has)
+    m_state |= esHasValue;
+  else
+    ExcludeState(esHasValue);
   HasValueChanged();
 }
 
@@ -238,8 +241,10 @@ void TElement::UpdateIsEmpty() {
   if (m_state & esDestroying) return;
   const bool empty = IsEmpty();
   if (empty == IsEmptyCached()) return;
-  if (empty) ExcludeState(esNotEmpty);
-  else m_state |= esNotEmpty;
+  if (empty)
+    ExcludeState(esNotEmpty);
+  else
+    m_state |= esNotEmpty;
   IsEmptyChanged();
 }
 
@@ -252,9 +257,14 @@ void TElement::Check() {
   const bool wasValid = IsValid();
   if (m_messages) m_messages->Clear();
   if (IsChecked()) {
-    if (m_state & esHasValue) CheckValue();
+    if (m_state & esHasValue)
+      CheckValue();
     else if (m_kindFlags & ekValueRequired)
-      EnsureMessages().AddLinked(mkValueMissing, ElementString(kStrValueMustBeSet), m_id);
+      EnsureMessages().AddLinked(
+          mkValueMissing,
+          Localization().LoadStringOr(kStrValueMustBeSet,
+                                      QStringLiteral("The value must\u00A0be [set]")),
+          m_id);
   }
   // A list exists only while it holds messages.
   if (m_messages && m_messages->IsEmpty()) m_messages.reset();

@@ -105,29 +105,27 @@ class TElementClass {
 };
 
 // In the class declaration of every element kind (after the opening brace):
-#define CORVINA_ELEMENT(Class)                                           \
- public:                                                                 \
-  static const ::corvina::TElementClass &StaticClass();                  \
-  const ::corvina::TElementClass &ClassType() const override {           \
-    return StaticClass();                                                \
-  }                                                                      \
-                                                                         \
+#define CORVINA_ELEMENT(Class)                                                         \
+ public:                                                                               \
+  static const ::corvina::TElementClass &StaticClass();                                \
+  const ::corvina::TElementClass &ClassType() const override { return StaticClass(); } \
+                                                                                       \
  private:
 
 // In one source file per kind: the class object. The class-level AcceptsParent is the
 // kind's static `AcceptsParent` (TElement's, returning true, unless the kind hides it).
-#define CORVINA_DEFINE_ELEMENT(Class, BaseClass)                                          \
-  const ::corvina::TElementClass &Class::StaticClass() {                                  \
-    static const ::corvina::TElementClass c(#Class, &BaseClass::StaticClass(),            \
-                                            &::corvina::TElementClass::FactoryOf<Class>,  \
-                                            &Class::AcceptsParent);                       \
-    return c;                                                                             \
+#define CORVINA_DEFINE_ELEMENT(Class, BaseClass)                                         \
+  const ::corvina::TElementClass &Class::StaticClass() {                                 \
+    static const ::corvina::TElementClass c(#Class, &BaseClass::StaticClass(),           \
+                                            &::corvina::TElementClass::FactoryOf<Class>, \
+                                            &Class::AcceptsParent);                      \
+    return c;                                                                            \
   }
-#define CORVINA_DEFINE_ABSTRACT_ELEMENT(Class, BaseClass)                                 \
-  const ::corvina::TElementClass &Class::StaticClass() {                                  \
-    static const ::corvina::TElementClass c(#Class, &BaseClass::StaticClass(), nullptr,   \
-                                            &Class::AcceptsParent);                       \
-    return c;                                                                             \
+#define CORVINA_DEFINE_ABSTRACT_ELEMENT(Class, BaseClass)                               \
+  const ::corvina::TElementClass &Class::StaticClass() {                                \
+    static const ::corvina::TElementClass c(#Class, &BaseClass::StaticClass(), nullptr, \
+                                            &Class::AcceptsParent);                     \
+    return c;                                                                           \
   }
 
 // An element of a scheme. Its subs are its model children; it owns them.
@@ -155,8 +153,8 @@ class TElement : public TNode {
 
   template <class T, class... Args>
   static T *New(TScheme *Scheme, TNode *Parent, TNode *Before, Args &&...A) {
-    return static_cast<T *>(AttachNew(new T(TElementInit{Scheme, 0}, std::forward<Args>(A)...),
-                                      Parent, Before));
+    return static_cast<T *>(
+        AttachNew(new T(TElementInit{Scheme, 0}, std::forward<Args>(A)...), Parent, Before));
   }
   template <class T, class... Args>
   static T *NewPart(TElement *Owner, TNode *Before, Args &&...A) {

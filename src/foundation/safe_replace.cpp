@@ -181,7 +181,14 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
 
   {
     TDescriptorSink Sink(Temporary.Descriptor);
-    Write(Sink);
+    try {
+      Write(Sink);
+    } catch (...) {
+      // A writer that gives up because the device failed reports it in its own words; the
+      // system's reason is the one to show.
+      if (int Error = Sink.Finish()) Fail(FileName, SystemReason(Error));
+      throw;
+    }
     if (int Error = Sink.Finish()) Fail(FileName, SystemReason(Error));
   }
 

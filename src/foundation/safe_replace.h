@@ -19,8 +19,9 @@ namespace corvina {
 //   the one replaced.
 // Write receives an open device and writes the whole content; a device error it ignores is
 // still noticed. On any failure the target is untouched, the temporary file is removed and
-// EError "Cannot create file "FileName". <system reason>" is raised; an exception thrown
-// by Write is passed on unchanged after the same clean-up.
+// EError "Cannot create file "FileName". <system reason>" is raised, also when Write gave up
+// with an error of its own because the device failed; any other exception thrown by Write
+// is passed on unchanged after the same clean-up.
 void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write);
 
 // Test seam. The steps that touch the file system, in the order they run.

@@ -193,6 +193,25 @@ TEST_F(SafeReplaceTest, WriterThatIgnoresErrorsStillFails) {
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 }
 
+TEST_F(SafeReplaceTest, WriterGivingUpOnDeviceErrorGetsTheSystemReason) {
+  const QString Name = Path("doc.cvn");
+  WriteFile(Name, "old");
+  SetSafeReplaceFault([](TSafeReplaceStep Step, int) {
+    return Step == TSafeReplaceStep::Write ? EIO : 0;
+  });
+  try {
+    SafeReplaceFile(Name, [](QIODevice &Device) {
+      const QByteArray Data = BigContent();
+      if (Device.write(Data) != Data.size()) throw EError("Cannot write");
+    });
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const EError &Error) {
+    EXPECT_EQ(Error.Message(), Expected(Name, EIO));
+  }
+  EXPECT_EQ(ReadAll(Name), "old");
+  EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
+}
+
 TEST_F(SafeReplaceTest, WriterErrorPassesOnAfterCleanUp) {
   const QString Name = Path("doc.cvn");
   WriteFile(Name, "old");

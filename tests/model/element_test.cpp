@@ -32,7 +32,8 @@ class TElement_TestPicky : public TElement {
 };
 CORVINA_DEFINE_ELEMENT(TElement_TestPicky, TElement)
 
-// A container whose subs changing recomputes its state, as text elements do.
+// A container whose subs changing recomputes its state, as text elements do. It counts the
+// values computed while a test tears a tree down.
 class TElement_TestRecounting : public TElement_TestItem {
   CORVINA_ELEMENT(TElement_TestRecounting)
  public:
@@ -40,10 +41,11 @@ class TElement_TestRecounting : public TElement_TestItem {
   ~TElement_TestRecounting() override { BeginDestroy(); }
   void SubsChanged() override { UpdateState(); }
   bool HasValue() override {
-    if (IsDestroying()) ++s_destroyingCalls;
+    if (s_tearingDown) ++s_computedInTeardown;
     return FirstSub() != nullptr;
   }
-  static inline int s_destroyingCalls = 0;
+  static inline bool s_tearingDown = false;
+  static inline int s_computedInTeardown = 0;
 };
 CORVINA_DEFINE_ELEMENT(TElement_TestRecounting, TElement_TestItem)
 
@@ -275,18 +277,23 @@ TEST_F(ElementTest, ElementFreedWhileQueuedLeavesTheQueue) {
 }
 
 TEST_F(ElementTest, DestroyingASubtreeRecomputesNothingBelow) {
-  TElement_TestRecounting::s_destroyingCalls = 0;
   auto *top = TElement::New<TElement_TestRecounting>(&scheme, root, nullptr);
   auto *middle = TElement::New<TElement_TestRecounting>(&scheme, top, nullptr);
+  TElement::New<TElement_TestRecounting>(&scheme, middle, nullptr);
   auto *leaf = NewItem(middle);
   leaf->SetKindFlags(ekChecked | ekValueRequired);
   const int leafID = leaf->ID();
   const int middleID = middle->ID();
 
+  // Freeing the subs one by one tells each parent that its subs changed; none of them may
+  // recompute anything by then.
+  TElement_TestRecounting::s_computedInTeardown = 0;
+  TElement_TestRecounting::s_tearingDown = true;
   scheme.BeginUpdate();
   delete top;
   scheme.EndUpdate();
-  EXPECT_EQ(TElement_TestRecounting::s_destroyingCalls, 0);
+  TElement_TestRecounting::s_tearingDown = false;
+  EXPECT_EQ(TElement_TestRecounting::s_computedInTeardown, 0);
   EXPECT_EQ(scheme.FindElementByID(leafID), nullptr);
   EXPECT_EQ(scheme.FindElementByID(middleID), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <string>
 
 #include "editor/sheet_theme_element.h"
 
@@ -49,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BorderFit,
                                            FitCase{0, 3, 3, {0, 0}},
                                            // round(3 × 15 / 10) = round(4.5) = 4: halves to even
                                            FitCase{3, 10, 5, {4, -1}},
-                                           FitCase{5, 4, 4, {4, 1}}));
+                                           FitCase{5, 4, 4, {4, 1}}),
+                         [](const ::testing::TestParamInfo<FitCase> &Info) {
+                           const FitCase &c = Info.param;
+                           return "Size" + std::to_string(c.size) + "Zones" + std::to_string(c.a) +
+                                  "And" + std::to_string(c.b);
+                         });
 
 class ElementDrawing : public ::testing::Test {
  protected:

@@ -110,6 +110,10 @@ void TLocalization::SetFallbackLanguage(uint16_t LanguageId) {
   Notify(kLanguageChanged);
 }
 
+void TLocalization::SetLanguageCode(const QString &Code) {
+  SetLanguage(LanguageIdOfCode(Code).value_or(m_fallbackLanguage));
+}
+
 const std::vector<TLanguage> &TLocalization::KnownLanguages() {
   // The ids are the 16-bit language identifiers that stored settings and tables use.
   static const std::vector<TLanguage> languages = {

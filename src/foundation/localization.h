@@ -68,6 +68,8 @@ class TLocalization : public TItfObject {
   // Both store the id and notify kLanguageChanged when it differs from the old one.
   void SetLanguage(uint16_t LanguageId);
   void SetFallbackLanguage(uint16_t LanguageId);
+  // The language of a stored code; an unknown code makes the fallback language current.
+  void SetLanguageCode(const QString &Code);
 
   // The languages the program knows, in the order the settings page lists them.
   static const std::vector<TLanguage> &KnownLanguages();

@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "foundation/localization.h"
 #include "foundation/knot.h"
+#include "foundation/localization.h"
 
 namespace corvina {
 namespace {
@@ -114,6 +114,12 @@ TEST(Localization, CodesAndIds) {
   EXPECT_EQ(TLocalization::LanguageIdOfCode("XYZ"), std::nullopt);
   EXPECT_EQ(TLocalization::LanguageIdOfCode(""), std::nullopt);
   EXPECT_EQ(TLocalization::CodeOfLanguageId(2057), "");
+
+  TLocalization loc;
+  loc.SetLanguageCode("FRA");
+  EXPECT_EQ(loc.Language(), 1036);
+  loc.SetLanguageCode("Klingon");
+  EXPECT_EQ(loc.Language(), kEnglishLanguageId);
 }
 
 TEST(Localization, DefaultLanguageFollowsThePrimaryLanguage) {

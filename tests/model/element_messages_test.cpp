@@ -2,6 +2,7 @@
 // The message list: link splitting, events, sessions, severity and the message text helpers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct SplitCase {
   const char *text;
   const char *parts;
 };
+
+void PrintTo(const SplitCase &Case, std::ostream *Stream) { *Stream << Case.text; }
 
 class LinkSplit : public ::testing::TestWithParam<SplitCase> {};
 

@@ -28,7 +28,8 @@ void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot) {
   if (Source) {
     m_name = Source->Name();
     m_lines = Source->SaveToText().split(kLineBreak);
-    if (!m_lines.isEmpty() && m_lines.constLast().isEmpty()) m_lines.removeLast();
+    // The writer ends every line, and a knot inside a tree with one more line break.
+    while (!m_lines.isEmpty() && m_lines.constLast().isEmpty()) m_lines.removeLast();
   }
   Knot.MarkRead(true);
 }

@@ -14,7 +14,7 @@ enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // Decodes bytes: EF BB BF is UTF-8, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian (the
 // mark is dropped); without a mark the bytes are taken as Ansi. Malformed sequences become
-// U+FFFD, one per bad sequence, as Qt's decoders do; nothing raises.
+// U+FFFD as Qt's decoders do; nothing raises.
 QString DecodeText(const QByteArray &Bytes);
 
 // Encodes Text in Encoding, preceded by that encoding's byte-order mark (Ansi has none).

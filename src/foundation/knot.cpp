@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "foundation/error.h"
+#include "foundation/localization.h"
 #include "foundation/value_codec.h"
 
 namespace corvina {
@@ -39,10 +40,11 @@ bool ParseInt32(QStringView Text, int &Value) {
   return true;
 }
 
-// The message of a missing file. The one place of this text, so that it can be routed
-// through the string tables.
+// The message of a missing file, in the current language; the English text stands in when
+// the string tables are not there.
 QString FileNotFoundText(const QString &FileName) {
-  return QStringLiteral("File not found: %1").arg(FileName);
+  return TLocalization::Substitute(
+      Localization().LoadStringOr(2074, QStringLiteral("File not found: %1")), {FileName});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
 
@@ -280,6 +281,27 @@ TEST_F(StringTables, ACommonTextsLanguageFallsBackToEnglishForTheRest) {
   EXPECT_EQ(loc.LoadString(2074), "Filen blev ikke fundet: %1");
   EXPECT_EQ(loc.LoadString(4400), "Corvina");
   EXPECT_EQ(loc.LoadString(2327), "Data provided are corrupt");
+}
+
+TEST(Localization, KnotReaderReportsMissingFilesInTheCurrentLanguage) {
+  TLocalization &loc = Localization();
+  struct RestoreEnglish {
+    ~RestoreEnglish() { Localization().SetLanguage(kEnglishLanguageId); }
+  } restore;
+  const QString name = QStringLiteral("/nonexistent/folder/%2 missing.cvn");
+  for (const auto &[language, text] : {std::pair<uint16_t, QString>{kEnglishLanguageId,
+                                                                   "File not found: " + name},
+                                       {kGerman, "Datei nicht gefunden: " + name},
+                                       {1049, QString::fromUtf8("Файл не найден: ") + name}}) {
+    loc.SetLanguage(language);
+    TKnot knot;
+    try {
+      knot.LoadFromFile(name);
+      ADD_FAILURE() << "no error for a missing file";
+    } catch (const EError &e) {
+      EXPECT_EQ(e.Message(), text);
+    }
+  }
 }
 
 }  // namespace

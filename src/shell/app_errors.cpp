@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The application's error handler and the guard that leads errors to it.
+#include "shell/app_errors.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <utility>
+
+#include "foundation/error.h"
+
+namespace corvina {
+
+namespace {
+
+TApplicationErrorHandler &InstalledHandler() {
+  static TApplicationErrorHandler handler;
+  return handler;
+}
+
+void ShowInMessageBox(const QString &Message) {
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    qWarning("%s", qUtf8Printable(Message));
+    return;
+  }
+  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+                        Message);
+}
+
+}  // namespace
+
+TApplicationErrorHandler SetApplicationErrorHandler(TApplicationErrorHandler Handler) {
+  return std::exchange(InstalledHandler(), std::move(Handler));
+}
+
+void ShowApplicationError(const std::exception &Error) {
+  const auto *error = dynamic_cast<const EError *>(&Error);
+  const QString message = error ? error->Message() : QString::fromLocal8Bit(Error.what());
+  if (const auto &handler = InstalledHandler()) handler(message);
+  else ShowInMessageBox(message);
+}
+
+bool RunGuarded(const std::function<void()> &Command) {
+  try {
+    Command();
+    return true;
+  } catch (const std::exception &error) {
+    ShowApplicationError(error);
+  } catch (...) {
+    ShowApplicationError(EError(QStringLiteral("Unknown error")));
+  }
+  return false;
+}
+
+}  // namespace corvina

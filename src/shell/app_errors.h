@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Where errors raised inside event handlers go: Qt's event loop must never see an exception.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace corvina {
+
+// Receives the user-readable text of an error that ended a command. The default shows it in
+// a message box captioned with the application's display name.
+using TApplicationErrorHandler = std::function<void(const QString &Message)>;
+
+// Installs Handler (empty: the default) and returns the one installed before.
+TApplicationErrorHandler SetApplicationErrorHandler(TApplicationErrorHandler Handler);
+void ShowApplicationError(const std::exception &Error);
+
+// Runs Command; an error it raises goes to the application's error handler. Returns whether
+// it finished without one.
+bool RunGuarded(const std::function<void()> &Command);
+
+}  // namespace corvina

@@ -143,15 +143,12 @@ void PaintUnaccepted(QPainter &p, int w, int h) {
 }
 
 // The box of fields, names and containers. Its body spans columns 1 to 13 so that the
-// container's cut (one column narrower on each side) is exactly the body; the last row is a
-// faint shadow under it.
+// container's cut (one column narrower on each side) is exactly the body, and rows 0 to 14,
+// so that a one-pixel padding keeps text clear of the border.
 void PaintFieldBox(QPainter &p, int w, int h) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 26));
-  p.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 2), 3.5, 3.5);
   p.setPen(QPen(kBoxBorder, 1));
   p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(1.5, 0.5, w - 3, h - 2), 3.5, 3.5);
+  p.drawRoundedRect(QRectF(1.5, 0.5, w - 3, h - 1), 3.5, 3.5);
 }
 
 // Substitution boxes: the whole box, and its beginning, continuation and end cut at the
@@ -184,31 +181,34 @@ void PaintCheckBoxChecked(QPainter &p, int w, int h) {
   p.drawPath(tick);
 }
 
+// An asterisk of three bars through the centre, outlined so it shows on light and dark.
 void PaintNeedValue(QPainter &p, int w, int) {
   const QPointF c(w / 2.0, w / 2.0);
   QPainterPath star;
-  for (int i = 0; i < 5; ++i) {
-    const qreal a = -M_PI / 2 + i * 2 * M_PI / 5;
-    star.moveTo(c);
-    star.lineTo(c + QPointF(std::cos(a), std::sin(a)) * 4.6);
+  for (int i = 0; i < 3; ++i) {
+    const qreal a = M_PI / 2 + i * M_PI / 3;
+    const QPointF d = QPointF(std::cos(a), std::sin(a)) * 4.7;
+    star.moveTo(c - d);
+    star.lineTo(c + d);
   }
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(190, 128, 0, 235), 4.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColor(178, 112, 0, 240), 3.9, Qt::SolidLine, Qt::RoundCap));
   p.drawPath(star);
-  p.setPen(QPen(QColor(255, 204, 32), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColor(255, 206, 36), 2.0, Qt::SolidLine, Qt::RoundCap));
   p.drawPath(star);
 }
 
+// A red warning triangle with a white exclamation mark on whole pixels, so it stays crisp.
 void PaintError(QPainter &p, int w, int) {
   const QColor red(214, 48, 38);
   QPolygonF tri;
-  tri << QPointF(w / 2.0, 1.3) << QPointF(w - 1.0, w - 1.6) << QPointF(1.0, w - 1.6);
+  tri << QPointF(w / 2.0, 1.2) << QPointF(w - 0.9, w - 1.5) << QPointF(0.9, w - 1.5);
   p.setPen(QPen(red, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(red);
   p.drawPolygon(tri);
-  p.setPen(QPen(Qt::white, 1.7, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(w / 2.0, 5.0), QPointF(w / 2.0, 8.2));
-  Disc(p, QPointF(w / 2.0, 10.5), 0.95, Qt::white);
+  const int mid = w / 2;
+  p.fillRect(QRect(mid - 1, 5, 2, 4), Qt::white);
+  p.fillRect(QRect(mid - 1, 10, 2, 2), Qt::white);
 }
 
 void PaintFrameSingle(QPainter &p, int w, int h) {
@@ -250,8 +250,9 @@ void PaintLogicFrame(QPainter &p, int w, int h) {
 enum class Sign { None, Plus, Minus };
 void PaintButton(QPainter &p, int w, Sign s, bool Strong) {
   const QPointF c(w / 2.0, w / 2.0);
-  p.setPen(QPen(QColor(255, 255, 255, Strong ? 255 : 150), 1));
-  p.setBrush(QColor(255, 255, 255, Strong ? 236 : 96));
+  // A faint dark ring outlines the button on light backgrounds.
+  p.setPen(QPen(QColor(30, 50, 100, Strong ? 110 : 70), 1));
+  p.setBrush(QColor(255, 255, 255, Strong ? 240 : 100));
   p.drawEllipse(c, 7.8, 7.8);
   const QColor ink(kSignInk.red(), kSignInk.green(), kSignInk.blue(), Strong ? 255 : 150);
   const int mid = w / 2;  // the middle pixel; bars 3 pixels thick stay crisp around it

@@ -50,8 +50,6 @@ TColor32 PlatformToColor32(TPlatformColor Color);
 QColor PlatformToQColor(TPlatformColor Color);
 
 // The QColor of a 32-bit colour, alpha included.
-inline QColor Color32ToQColor(TColor32 Color) {
-  return QColor::fromRgba(Color);
-}
+inline QColor Color32ToQColor(TColor32 Color) { return QColor::fromRgba(Color); }
 
 }  // namespace corvina

@@ -58,8 +58,8 @@ void TDeviceContextManager::Reset(const QPaintDevice *Reference) {
   m_context.setDotsPerMeterY(dotsPerMeter);
 }
 
-QFont TDeviceContextManager::CreateFont(const QString &Face, int Size, int, int, int Pitch,
-                                        int, int Style) const {
+QFont TDeviceContextManager::CreateFont(const QString &Face, int Size, int, int, int Pitch, int,
+                                        int Style) const {
   QFont font;
   if (!Face.isEmpty()) font.setFamily(Face);
   const int pixels = int(std::lround(Size * double(m_pixelsPerInch) / 72.0));

@@ -42,8 +42,7 @@ const QBrush &FocusBrush() {
 }  // namespace
 
 TCustomSheetCanvas::TCustomSheetCanvas(TSheetSettings &Settings)
-    : m_settings(Settings),
-      MeasureImage(TDeviceContextManager::Instance().Context().copy()) {
+    : m_settings(Settings), MeasureImage(TDeviceContextManager::Instance().Context().copy()) {
   Remeasure();
 }
 
@@ -183,8 +182,8 @@ void TCustomSheetCanvas::FillDisabled(const QRect &Rect) {
 
 void TCustomSheetCanvas::FillSelection(const QRect &Rect, bool Active) {
   if (m_painter)
-    m_painter->fillRect(Rect, Color32ToQColor(Active ? Theme().SelectColor
-                                                     : Theme().SelectInactiveColor));
+    m_painter->fillRect(
+        Rect, Color32ToQColor(Active ? Theme().SelectColor : Theme().SelectInactiveColor));
 }
 
 // --- Text ---
@@ -248,8 +247,7 @@ void TCustomSheetCanvas::DrawThemeElement(TSheetThemeElement Element, const QRec
   if (m_painter) Theme().Elements(Element).DrawOver(*m_painter, Rect, Color);
 }
 
-void TCustomSheetCanvas::DrawThemeImage(TSheetThemeElement Element, QPoint Point,
-                                        TColor32 Color) {
+void TCustomSheetCanvas::DrawThemeImage(TSheetThemeElement Element, QPoint Point, TColor32 Color) {
   if (m_painter) Theme().Elements(Element).DrawAt(*m_painter, Point, Color);
 }
 
@@ -291,8 +289,7 @@ QSize TCustomSheetCanvas::MeasureImageText(TSheetThemeElement Element, QSize Ima
   height += padding.top() + padding.bottom();
   const bool hasImage = !ImageSize.isNull();
   if (!hasImage && Text.isEmpty()) return {height, height};
-  const int width =
-      padding.left() + ImageSize.width() + ValueTextWidth(Text) + padding.right();
+  const int width = padding.left() + ImageSize.width() + ValueTextWidth(Text) + padding.right();
   return {width, height};
 }
 
@@ -308,8 +305,8 @@ QRect TCustomSheetCanvas::DrawImageText(TSheetThemeElement Element, const QRect 
     x = left + gap + ImageSize.width();
   }
   if (!Text.isEmpty())
-    DrawValueText(x, Rect.y() + (Rect.height() - m_valueHeight) / 2,
-                  Theme().Fonts(stfValue).Color, Text);
+    DrawValueText(x, Rect.y() + (Rect.height() - m_valueHeight) / 2, Theme().Fonts(stfValue).Color,
+                  Text);
   return image;
 }
 
@@ -322,8 +319,8 @@ void TCustomSheetCanvas::DrawCharImageText(TSheetThemeElement Element, const QRe
 
 QSize TCustomSheetCanvas::MeasureCharImageText(TSheetThemeElement Element, bool WithImage,
                                                const QString &Text) {
-  return MeasureImageText(
-      Element, WithImage ? QSize(kCharImageSize, kCharImageSize) : QSize(0, 0), Text);
+  return MeasureImageText(Element, WithImage ? QSize(kCharImageSize, kCharImageSize) : QSize(0, 0),
+                          Text);
 }
 
 }  // namespace corvina

@@ -55,9 +55,13 @@ class TCustomSheetCanvas {
   bool IsPainting() const { return bool(m_target); }
 
   // Only between BeginPaint and EndPaint: the image, and the painter on it, which maps local
-  // coordinates (for text output of text attributes).
+  // coordinates (for text output of text attributes). Whoever takes the painter may select
+  // other fonts into it, so the canvas selects its own again on its next text.
   const QImage *Target() const { return m_target.get(); }
-  QPainter *Handle() const { return m_painter.get(); }
+  QPainter *Handle() {
+    m_paintFontKind = cfkNone;
+    return m_painter.get();
+  }
 
   QPoint PaintOrigin() const { return m_paintOrigin; }
   QPoint Offset() const { return m_offset; }

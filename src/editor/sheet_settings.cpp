@@ -8,8 +8,7 @@ namespace {
 
 TThemeTextAttributesHooks g_attributesHooks;
 
-const QStringList kFontSizeNames = {QString(), QStringLiteral("Large"),
-                                    QStringLiteral("Great")};
+const QStringList kFontSizeNames = {QString(), QStringLiteral("Large"), QStringLiteral("Great")};
 
 struct TFontStep {
   int Points;
@@ -95,7 +94,8 @@ int TSheetSettings::ScaleValue(int N) const { return N * StepOf(m_fontSize).Perc
 
 TRichTextAttributes *TSheetSettings::Attributes(TSheetThemeFont Font) {
   TRichTextAttributes *&cached = m_attributes[Font];
-  if (!cached && g_attributesHooks.Make) cached = g_attributesHooks.Make(CurrentTheme().Fonts(Font));
+  if (!cached && g_attributesHooks.Make)
+    cached = g_attributesHooks.Make(CurrentTheme().Fonts(Font));
   return cached;
 }
 

@@ -92,8 +92,8 @@ QImage ReadPicture(const QString &FileName) {
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
   if (image.isNull())
-    throw EError(QStringLiteral("Cannot read the theme picture %1: %2")
-                     .arg(FileName, reader.errorString()));
+    throw EError(
+        QStringLiteral("Cannot read the theme picture %1: %2").arg(FileName, reader.errorString()));
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -114,9 +114,7 @@ TSheetTheme::TSheetTheme() {
   for (auto &element : m_elements) element = std::make_unique<TSheetThemeElementData>();
 }
 
-void TSheetTheme::LoadFromFile(const QString &FileName) {
-  Load(FileName, PictureFileOf(FileName));
-}
+void TSheetTheme::LoadFromFile(const QString &FileName) { Load(FileName, PictureFileOf(FileName)); }
 
 void TSheetTheme::LoadFromResource(const QString &BaseName) {
   const QString base = QStringLiteral(":/themes/") + BaseName;
@@ -144,8 +142,7 @@ TColor32 TSheetTheme::ReadColor(const TKnot &Knot, const QString &Key, TColor32 
 void TSheetTheme::ReadDescription(const TKnot &Root) {
   DisableColor = ReadColor(Root, QStringLiteral("DisableColor"), DisableColor);
   SelectColor = ReadColor(Root, QStringLiteral("SelectColor"), SelectColor);
-  SelectInactiveColor = ReadColor(Root, QStringLiteral("SelectInactiveColor"),
-                                  SelectInactiveColor);
+  SelectInactiveColor = ReadColor(Root, QStringLiteral("SelectInactiveColor"), SelectInactiveColor);
 
   const TKnot empty;
   for (int f = 0; f < kSheetThemeFontCount; ++f) {
@@ -190,8 +187,8 @@ void TSheetTheme::ReadElement(TSheetThemeElement Element, const TKnot &Knot) {
   TSheetThemeElementData &data = *m_elements[Element];
   const auto cut = ReadFour(Knot, QStringLiteral("Cut"), 0, 10000);
   const bool whole = cut == std::array<int, 4>{};
-  data.SetSource(&m_image, whole ? m_image.rect()
-                                 : QRect(QPoint(cut[0], cut[1]), QPoint(cut[2], cut[3])));
+  data.SetSource(&m_image,
+                 whole ? m_image.rect() : QRect(QPoint(cut[0], cut[1]), QPoint(cut[2], cut[3])));
   data.ColorOver = ReadColor(Knot, QStringLiteral("ColorOver"), 0);
   data.MouseTransparent = ReadMargins(Knot, QStringLiteral("MouseTransparent"), 0, 10000);
   data.Margins = data.ScaledMargins = ReadMargins(Knot, QStringLiteral("Margins"), -10000, 10000);

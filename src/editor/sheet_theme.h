@@ -74,7 +74,7 @@ const TSheetThemeElementInfo &SheetThemeElementInfo(TSheetThemeElement Element);
 struct TSheetThemeFontData {
   QString Name;  // empty: the platform's default face
   int BaseSize = 0;
-  int Size = 0;  // points: BaseSize plus the font size step
+  int Size = 0;   // points: BaseSize plus the font size step
   int Style = 0;  // fsBold, fsItalic, fsUnderline
   TPlatformColor Color = clBlack;
   TPlatformColor SecondColor = clNone;

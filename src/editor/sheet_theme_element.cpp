@@ -43,8 +43,8 @@ void Stretch(QPainter &Target, const QRect &Dest, const QImage &Part) {
 QRect VisibleArea(const QPainter &Target) {
   const QPaintDevice *device = Target.device();
   if (!device) return {};
-  QRect area = Target.transform().inverted().mapRect(QRect(0, 0, device->width(),
-                                                           device->height()));
+  QRect area =
+      Target.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
   if (Target.hasClipping()) area &= Target.clipBoundingRect().toAlignedRect();
   return area;
 }
@@ -62,8 +62,8 @@ void Tile(QPainter &Target, const QRect &Dest, const QImage &Part) {
   const int endX = visible.x() + visible.width(), endY = visible.y() + visible.height();
   for (int y = firstY; y < endY; y += th)
     for (int x = firstX; x < endX; x += tw)
-      Target.drawImage(QPoint(x, y), Part, QRect(0, 0, std::min(tw, right - x),
-                                                  std::min(th, bottom - y)));
+      Target.drawImage(QPoint(x, y), Part,
+                       QRect(0, 0, std::min(tw, right - x), std::min(th, bottom - y)));
 }
 
 // One axis of the nine-part cut: the source span and the destination span of a column or
@@ -140,8 +140,8 @@ void TSheetThemeElementData::DrawOver(QPainter &Target, const QRect &Rect, TColo
   const QImage source = Color ? Tinted(Color) : Piece();
   if (source.isNull()) return;
   TSpan columns[3], rows[3];
-  Spans(source.width(), Rect.x(), Rect.width(),
-        FitBorders(Rect.width(), Zone.left(), Zone.right()), columns);
+  Spans(source.width(), Rect.x(), Rect.width(), FitBorders(Rect.width(), Zone.left(), Zone.right()),
+        columns);
   Spans(source.height(), Rect.y(), Rect.height(),
         FitBorders(Rect.height(), Zone.top(), Zone.bottom()), rows);
   // Fill modes by column and row; the corners always stretch.
@@ -152,9 +152,9 @@ void TSheetThemeElementData::DrawOver(QPainter &Target, const QRect &Rect, TColo
     for (int r = 0; r < 3; ++r) {
       const TSpan &col = columns[c], &row = rows[r];
       if (col.IsEmpty() || row.IsEmpty() || modes[c][r] == tfmLeaveOut) continue;
-      const QImage part = SubImage(source, QRect(col.SourceStart, row.SourceStart,
-                                                 col.SourceEnd - col.SourceStart,
-                                                 row.SourceEnd - row.SourceStart));
+      const QImage part =
+          SubImage(source, QRect(col.SourceStart, row.SourceStart, col.SourceEnd - col.SourceStart,
+                                 row.SourceEnd - row.SourceStart));
       const QRect dest(col.DestStart, row.DestStart, col.DestEnd - col.DestStart,
                        row.DestEnd - row.DestStart);
       if (modes[c][r] == tfmTile)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The sheet canvas: paint passes and coordinates, fills, focus frames, text, measuring and
 // image-and-text boxes; font creation at the measuring resolution.
+#include "editor/sheet_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -8,7 +10,6 @@
 #include <cmath>
 
 #include "editor/device_context_manager.h"
-#include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
 
 namespace corvina {
@@ -122,7 +123,7 @@ TEST_F(Canvas, FocusFramesSetEveryOtherEdgePixelInBlack) {
   }
   for (int y = 2; y < 7; ++y) EXPECT_NE(image.pixel(1, y) == black, image.pixel(1, y + 1) == black);
   EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));  // inside untouched
-  EXPECT_EQ(Count(image, black), 14);                  // half of the 28 edge pixels
+  EXPECT_EQ(Count(image, black), 14);                 // half of the 28 edge pixels
 
   canvas.BeginPaint(QRect(0, 0, 12, 10));
   canvas.FillRect(QRect(0, 0, 12, 10), clNone, clWhite);
@@ -153,7 +154,8 @@ TEST_F(Canvas, LineHeightsAndFontsFollowTheFontSizeStep) {
 TEST(DeviceContextManager, FontsTakePixelSizesAtTheMeasuringResolution) {
   const TDeviceContextManager &dcm = TDeviceContextManager::Instance();
   ASSERT_GT(dcm.PixelsPerInch(), 0);
-  const QFont font = dcm.CreateFont("Arial", 10, 0, 0, fpDefault, 1, fsBold | fsItalic | fsStrikeOut);
+  const QFont font =
+      dcm.CreateFont("Arial", 10, 0, 0, fpDefault, 1, fsBold | fsItalic | fsStrikeOut);
   EXPECT_EQ(font.pixelSize(), int(std::lround(10 * dcm.PixelsPerInch() / 72.0)));
   EXPECT_EQ(font.weight(), QFont::Bold);
   EXPECT_TRUE(font.italic());
@@ -187,6 +189,19 @@ TEST_F(Canvas, LabelsHaveTheirShadowOnlyWithASecondColour) {
   stone.SecondColor = clNone;
   image = draw();
   EXPECT_EQ(Count(image, bluish), 0);
+}
+
+TEST_F(Canvas, TextSelectsItsFontAgainAfterThePainterWasHandedOut) {
+  canvas.BeginPaint(QRect(0, 0, 80, 60));
+  canvas.FillRect(QRect(0, 0, 80, 60), clNone, clWhite);
+  canvas.DrawValueText(0, 0, clBlack, "H");
+  canvas.Handle()->setFont(TDeviceContextManager::Instance().CreateFont("", 40));
+  EXPECT_EQ(canvas.PaintFontKind(), cfkNone);
+  canvas.DrawValueText(0, 30, clBlack, "H");
+  const QImage image = canvas.EndPaint();
+  // The second "H" is as small as the first: nothing below the value line height.
+  for (int x = 0; x < 80; ++x)
+    EXPECT_EQ(image.pixel(x, 30 + canvas.ValueHeight() + 2), qRgb(255, 255, 255));
 }
 
 TEST_F(Canvas, ImageAndTextBoxes) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Sheet and print settings: properties, scaling, and the theme and attribute caches.
+#include "editor/sheet_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "editor/sheet_settings.h"
 #include "foundation/knot.h"
 
 namespace corvina {
@@ -51,8 +52,8 @@ TEST_F(SheetSettings, PropertiesAndTheirStoredForm) {
   std::vector<QString> names;
   for (TNode *n = settings.FirstSub(); n; n = n->Next())
     names.push_back(static_cast<TProperty *>(n)->Name());
-  EXPECT_EQ(names, (std::vector<QString>{"Theme", "FontSize", "NonPrintingCharacters",
-                                         "CaretSize", "FocusNew", "DropDownOnFocusNew",
+  EXPECT_EQ(names, (std::vector<QString>{"Theme", "FontSize", "NonPrintingCharacters", "CaretSize",
+                                         "FocusNew", "DropDownOnFocusNew",
                                          "IncreaseWorkspaceHeight", "FieldsGeneralWidth"}));
   EXPECT_EQ(settings.Theme().Value(), "Default");
   EXPECT_EQ(settings.FontSize().Value(), fssNormal);
@@ -126,12 +127,11 @@ TEST(SheetSettingsLifetime, DestroyingReleasesTheAttributes) {
   int released = 0;
   static int *counter;
   counter = &released;
-  SetThemeTextAttributesHooks(
-      {[](const TSheetThemeFontData &) {
-         static char c;
-         return reinterpret_cast<TRichTextAttributes *>(&c);
-       },
-       [](TRichTextAttributes *) { ++*counter; }});
+  SetThemeTextAttributesHooks({[](const TSheetThemeFontData &) {
+                                 static char c;
+                                 return reinterpret_cast<TRichTextAttributes *>(&c);
+                               },
+                               [](TRichTextAttributes *) { ++*counter; }});
   {
     TSheetSettings settings(nullptr);
     settings.ValueAttributes();

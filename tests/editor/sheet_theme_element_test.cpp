@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Theme pieces: border fitting, the nine-part cut, tiling, tinting and drawing at size.
+#include "editor/sheet_theme_element.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <string>
-
-#include "editor/sheet_theme_element.h"
 
 namespace corvina {
 namespace {
@@ -43,14 +43,12 @@ TEST_P(BorderFit, SplitsTheSize) {
 INSTANTIATE_TEST_SUITE_P(Cases, BorderFit,
                          ::testing::Values(FitCase{30, 11, 11, {11, 11}},  // fits
                                            FitCase{22, 11, 11, {11, 11}},
-                                           FitCase{10, 14, 0, {10, 0}},
-                                           FitCase{8, 6, 6, {6, 2}},
+                                           FitCase{10, 14, 0, {10, 0}}, FitCase{8, 6, 6, {6, 2}},
                                            FitCase{10, 11, 11, {11, -1}},
                                            FitCase{4, 0, 6, {0, 4}},  // no division by 0
                                            FitCase{0, 3, 3, {0, 0}},
                                            // round(3 × 15 / 10) = round(4.5) = 4: halves to even
-                                           FitCase{3, 10, 5, {4, -1}},
-                                           FitCase{5, 4, 4, {4, 1}}),
+                                           FitCase{3, 10, 5, {4, -1}}, FitCase{5, 4, 4, {4, 1}}),
                          [](const ::testing::TestParamInfo<FitCase> &Info) {
                            const FitCase &c = Info.param;
                            return "Size" + std::to_string(c.size) + "Zones" + std::to_string(c.a) +

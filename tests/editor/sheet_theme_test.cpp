@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reading theme descriptions: clamping, defaults, fallbacks, colour references, choosing a
 // theme by name, the built-in theme and scaling.
+#include "editor/sheet_theme.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include "editor/device_context_manager.h"
-#include "editor/sheet_theme.h"
 #include "foundation/error.h"
 
 namespace corvina {
@@ -221,8 +222,8 @@ TEST_F(ThemeChoice, AnythingUnreadableSilentlyGivesTheBuiltInTheme) {
   QTemporaryDir elsewhere;
   const QString outside = WriteTheme(elsewhere.path(), "Outside", kDescription, TestPicture());
   const QString relative = QDir(folder).relativeFilePath(outside.chopped(4));
-  for (const QString &name : {QString("CorvinaMissingTheme"), QString(), QString("CorvinaNoPicture"),
-                              QString("CorvinaCorrupt"), relative}) {
+  for (const QString &name : {QString("CorvinaMissingTheme"), QString(),
+                              QString("CorvinaNoPicture"), QString("CorvinaCorrupt"), relative}) {
     TSheetTheme theme;
     LoadTheme(theme, name);
     EXPECT_TRUE(IsBuiltIn(theme)) << name.toStdString();
@@ -277,8 +278,8 @@ TEST_F(BuiltInTheme, DescriptionValues) {
   EXPECT_EQ(description.MouseTransparent, QMargins(8, 0, 2, 2));
   const TSheetThemeElementData &frame = theme.Elements(steLogicFrame);
   EXPECT_EQ(frame.Zone, QMargins(7, 7, 7, 8));
-  for (uint8_t mode : {frame.FillModeLeft, frame.FillModeTop, frame.FillModeRight,
-                       frame.FillModeBottom})
+  for (uint8_t mode :
+       {frame.FillModeLeft, frame.FillModeTop, frame.FillModeRight, frame.FillModeBottom})
     EXPECT_EQ(mode, tfmTile);
   EXPECT_EQ(frame.FillModeClient, tfmLeaveOut);
   EXPECT_EQ(theme.Elements(steCheckBoxChecked).Padding, QMargins(14, 1, 2, 1));
@@ -298,7 +299,8 @@ TEST_F(BuiltInTheme, EveryPieceHasPixelsAndSheetAndCheckBoxDrawNothing) {
     const QRect cut = theme.Elements(role).Cut();
     int visible = 0;
     for (int y = cut.top(); y <= cut.bottom(); ++y)
-      for (int x = cut.left(); x <= cut.right(); ++x) visible += qAlpha(theme.Image().pixel(x, y)) > 0;
+      for (int x = cut.left(); x <= cut.right(); ++x)
+        visible += qAlpha(theme.Image().pixel(x, y)) > 0;
     EXPECT_GT(visible, 0) << SheetThemeElementInfo(role).KnotName;
   }
   QImage target(60, 40, QImage::Format_ARGB32_Premultiplied);
@@ -319,7 +321,8 @@ struct ThemeMetrics {
     const auto add = [&](const QMargins &x) {
       m.values.insert(m.values.end(), {x.left(), x.top(), x.right(), x.bottom()});
     };
-    for (int f = 0; f < kSheetThemeFontCount; ++f) m.values.push_back(Theme.Fonts(TSheetThemeFont(f)).Size);
+    for (int f = 0; f < kSheetThemeFontCount; ++f)
+      m.values.push_back(Theme.Fonts(TSheetThemeFont(f)).Size);
     for (int r = 0; r < kSheetThemeElementCount; ++r) {
       add(Theme.Elements(TSheetThemeElement(r)).ScaledMargins);
       add(Theme.Elements(TSheetThemeElement(r)).ScaledPadding);

@@ -17,7 +17,6 @@
 namespace corvina {
 namespace {
 
-
 // Lays out a column of specimens top to bottom in the canvas's local coordinates, with the
 // spacing rules the element kinds use: theme margins around parts, padding inside frames.
 class Specimen {
@@ -74,13 +73,13 @@ class Specimen {
   int ThemeTextHeight(TSheetThemeFont Font) {
     const TSheetThemeFontData &f = Theme().Fonts(Font);
     return QFontMetrics(TDeviceContextManager::Instance().CreateFont(f.Name, f.Size, 0, 0,
-                                                                    fpDefault, 1, f.Style))
+                                                                     fpDefault, 1, f.Style))
         .height();
   }
   int ThemeTextWidth(TSheetThemeFont Font, const QString &Text) {
     const TSheetThemeFontData &f = Theme().Fonts(Font);
     return QFontMetrics(TDeviceContextManager::Instance().CreateFont(f.Name, f.Size, 0, 0,
-                                                                    fpDefault, 1, f.Style))
+                                                                     fpDefault, 1, f.Style))
         .horizontalAdvance(Text);
   }
   void CheckBox(int X, int Y, int RowHeight, bool Checked, const QString &Caption) {
@@ -311,8 +310,10 @@ class Specimen {
     const struct {
       TSheetThemeElement role;
       const char *label;
-    } buttons[] = {{steCollapsed, "empty"}, {steCollapsedData, "collapsed"},
-                   {steExpanded, "empty"}, {steExpandedData, "expanded"}};
+    } buttons[] = {{steCollapsed, "empty"},
+                   {steCollapsedData, "collapsed"},
+                   {steExpanded, "empty"},
+                   {steExpandedData, "expanded"}};
     for (const auto &b : buttons) {
       c.DrawThemeImage(b.role, QPoint(x, y + 4));
       x += 21;
@@ -342,8 +343,9 @@ class Specimen {
     c.DrawFocusFrame(QRect(x - 2, y - 2, 44, h + 4));
     x += 52;
     CheckBox(x, y, h, true, "Focused");
-    c.DrawDoubleFocusFrame(QRect(x - 2, y - 1, c.MeasureImageText(steCheckBox, QSize(14, 14),
-                                                                  "Focused").width() + 4, h + 2));
+    c.DrawDoubleFocusFrame(
+        QRect(x - 2, y - 1, c.MeasureImageText(steCheckBox, QSize(14, 14), "Focused").width() + 4,
+              h + 2));
     y += h + 12;
   }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr char16_t kQuote = u'"';
 constexpr int kDetectLines = 10;
 
-bool NeedsQuotes(const QString &Value, QChar Delimiter) {
+bool NeedsQuotes(QStringView Value, QChar Delimiter) {
   for (QChar c : Value)
     if (c == kQuote || c == Delimiter || c == u'\r' || c == u'\n' || c == u'\0') return true;
   return false;
@@ -40,53 +40,81 @@ bool HasByteOrderMark(QStringConverter::Encoding Encoding) {
 
 }  // namespace
 
+void TCSVRecord::AddValue(QStringView Value) {
+  m_text += Value;
+  m_ends.push_back(m_text.size());
+}
+
+QStringView TCSVRecord::ValueView(int Index) const {
+  Q_ASSERT(Index >= 0 && Index < ValueCount());
+  const qsizetype start = Index == 0 ? 0 : m_ends[Index - 1];
+  return QStringView(m_text).mid(start, m_ends[Index] - start);
+}
+
+QString TCSVRecord::ValueOrEmpty(int Index) const {
+  return Index >= 0 && Index < ValueCount() ? Value(Index) : QString();
+}
+
+QStringList TCSVRecord::Values() const {
+  QStringList values;
+  values.reserve(ValueCount());
+  for (int i = 0; i < ValueCount(); ++i) values.append(Value(i));
+  return values;
+}
+
 void TCSVRecord::ParseLine(QStringView Line, QChar Delimiter) {
-  m_values.clear();
+  m_text.clear();
+  m_ends.clear();
   const qsizetype n = Line.size();
+  if (n == 0) return;
+  m_text.reserve(n);  // the values are never longer than the line
+  m_ends.reserve(Line.count(Delimiter) + 1);  // exact unless delimiters are quoted
   qsizetype i = 0;
   while (i < n) {
     if (Line[i] == kQuote) {
       // A quoted value: a doubled quote stands for one; a missing closing quote runs to the
       // end of the line.
       ++i;
-      QString value;
       while (true) {
         const qsizetype q = Line.indexOf(kQuote, i);
         if (q < 0) {
-          value += Line.mid(i);
+          m_text += Line.mid(i);
           i = n;
           break;
         }
-        value += Line.mid(i, q - i);
-        if (q + 1 < n && Line[q + 1] == kQuote) {
-          value += QChar(kQuote);
-          i = q + 2;
+        m_text += Line.mid(i, q - i);
+        i = q + 1;
+        if (i < n && Line[i] == kQuote) {
+          m_text += QChar(kQuote);
+          ++i;
           continue;
         }
-        i = q + 1;
         break;
       }
-      m_values.append(std::move(value));
     } else {
       qsizetype end = Line.indexOf(Delimiter, i);
       if (end < 0) end = n;
-      m_values.append(Line.mid(i, end - i).toString());
+      m_text += Line.mid(i, end - i);
       i = end;
     }
+    m_ends.push_back(m_text.size());
     // Text right after a closing quote starts the next value without a delimiter.
     if (i < n && Line[i] == Delimiter) {
       ++i;
-      if (i == n) m_values.append(QString());
+      if (i == n) m_ends.push_back(m_text.size());
     }
   }
+  if (m_ends.capacity() > 2 * m_ends.size() + 4) m_ends.shrink_to_fit();  // quoted delimiters
 }
 
 QString TCSVRecord::FormatLine(QChar Delimiter) const {
-  if (m_values.size() == 1 && m_values.first().isEmpty()) return QStringLiteral("\"\"");
+  const int count = ValueCount();
+  if (count == 1 && m_text.isEmpty()) return QStringLiteral("\"\"");
   QString line;
-  for (qsizetype i = 0; i < m_values.size(); ++i) {
+  line.reserve(m_text.size() + count);
+  for (int i = 0; i < count; ++i) {
     if (i > 0) line += Delimiter;
-    const QString &value = m_values[i];
+    const QStringView value = ValueView(i);
     if (NeedsQuotes(value, Delimiter)) {
       line += QChar(kQuote);
       for (QChar c : value) {

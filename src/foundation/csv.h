@@ -7,6 +7,7 @@
 #include <QStringConverter>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 #include "foundation/node.h"
 
@@ -14,14 +15,19 @@ namespace corvina {
 
 // One line of a table: an ordered list of texts. Values are quoted with the double quote;
 // only the delimiter splits (blanks and control characters are ordinary characters).
+//
+// The values are kept one after another in one text, so that a table of a million lines
+// costs a few allocations per line rather than one per value.
 class TCSVRecord : public TNode {
  public:
-  void AddValue(const QString &Value) { m_values.append(Value); }
+  void AddValue(QStringView Value);
+  void AddValue(const QString &Value) { AddValue(QStringView(Value)); }
   // Index must be below ValueCount.
-  const QString &Value(int Index) const { return m_values.at(Index); }
-  QString ValueOrEmpty(int Index) const { return m_values.value(Index); }
-  int ValueCount() const { return int(m_values.size()); }
-  const QStringList &Values() const { return m_values; }
+  QStringView ValueView(int Index) const;
+  QString Value(int Index) const { return ValueView(Index).toString(); }
+  QString ValueOrEmpty(int Index) const;
+  int ValueCount() const { return int(m_ends.size()); }
+  QStringList Values() const;
 
   // Replaces the values by the split of one line. An empty line gives no values.
   void ParseLine(QStringView Line, QChar Delimiter);
@@ -32,7 +38,8 @@ class TCSVRecord : public TNode {
   TCSVRecord *NextRecord() const { return static_cast<TCSVRecord *>(Next()); }
 
  private:
-  QStringList m_values;
+  QString m_text;                 // the values, one after another
+  std::vector<qsizetype> m_ends;  // where each value ends in m_text
 };
 
 // A table of records (its subs, in order). There is no header row at this level.

@@ -35,14 +35,14 @@ class TSheetSettings : public TProperty {
   intptr_t HandleMessage(int Msg, intptr_t Param1, intptr_t Param2) override;
   void LoadChildren(TKnot &Knot) override;
 
-  TStringProperty &Theme() { return m_theme; }
-  TEnumProperty &FontSize() { return m_fontSize; }
-  TBooleanProperty &NonPrintingCharacters() { return m_nonPrintingCharacters; }
-  TIntegerProperty &CaretSize() { return m_caretSize; }
-  TBooleanProperty &FocusNew() { return m_focusNew; }
-  TBooleanProperty &DropDownOnFocusNew() { return m_dropDownOnFocusNew; }
-  TBooleanProperty &IncreaseWorkspaceHeight() { return m_increaseWorkspaceHeight; }
-  TBooleanProperty &FieldsGeneralWidth() { return m_fieldsGeneralWidth; }
+  TStringProperty &Theme() { return *m_theme; }
+  TEnumProperty &FontSize() { return *m_fontSize; }
+  TBooleanProperty &NonPrintingCharacters() { return *m_nonPrintingCharacters; }
+  TIntegerProperty &CaretSize() { return *m_caretSize; }
+  TBooleanProperty &FocusNew() { return *m_focusNew; }
+  TBooleanProperty &DropDownOnFocusNew() { return *m_dropDownOnFocusNew; }
+  TBooleanProperty &IncreaseWorkspaceHeight() { return *m_increaseWorkspaceHeight; }
+  TBooleanProperty &FieldsGeneralWidth() { return *m_fieldsGeneralWidth; }
 
   // The theme, loaded and scaled on first use.
   TSheetTheme &CurrentTheme();
@@ -61,15 +61,16 @@ class TSheetSettings : public TProperty {
   void ThemeChanged();
   void FontSizeChanged();
 
-  // The properties attach themselves in this order, which is the stored order.
-  TStringProperty m_theme;
-  TEnumProperty m_fontSize;
-  TBooleanProperty m_nonPrintingCharacters;
-  TIntegerProperty m_caretSize;
-  TBooleanProperty m_focusNew;
-  TBooleanProperty m_dropDownOnFocusNew;
-  TBooleanProperty m_increaseWorkspaceHeight;
-  TBooleanProperty m_fieldsGeneralWidth;
+  // The properties are subs of the group, which owns and frees them like every property
+  // tree; they attach themselves in this order, which is the stored order.
+  TStringProperty *m_theme;
+  TEnumProperty *m_fontSize;
+  TBooleanProperty *m_nonPrintingCharacters;
+  TIntegerProperty *m_caretSize;
+  TBooleanProperty *m_focusNew;
+  TBooleanProperty *m_dropDownOnFocusNew;
+  TBooleanProperty *m_increaseWorkspaceHeight;
+  TBooleanProperty *m_fieldsGeneralWidth;
 
   std::unique_ptr<TSheetTheme> m_currentTheme;
   // Indexed by TSheetThemeFont; stfStone has none.
@@ -81,18 +82,18 @@ class TPrintSettings : public TProperty {
  public:
   explicit TPrintSettings(TProperty *Parent, const QString &Name = QStringLiteral("Print"));
 
-  TStringProperty &Theme() { return m_theme; }
-  TEnumProperty &FontSize() { return m_fontSize; }
+  TStringProperty &Theme() { return *m_theme; }
+  TEnumProperty &FontSize() { return *m_fontSize; }
   // Percent, 1 to 500.
-  TIntegerProperty &Scale() { return m_scale; }
+  TIntegerProperty &Scale() { return *m_scale; }
 
   // Gives the sheet settings that a printout is laid out with this theme and step.
   void AssignTo(TSheetSettings &Sheet) const;
 
  private:
-  TStringProperty m_theme;
-  TEnumProperty m_fontSize;
-  TIntegerProperty m_scale;
+  TStringProperty *m_theme;
+  TEnumProperty *m_fontSize;
+  TIntegerProperty *m_scale;
 };
 
 }  // namespace corvina

@@ -141,6 +141,15 @@ TEST(SheetSettingsLifetime, DestroyingReleasesTheAttributes) {
   EXPECT_EQ(released, 2);
 }
 
+TEST(SheetSettingsLifetime, ASettingsTreeFreesItsGroups) {
+  auto *root = new TProperty(nullptr, "Settings");
+  auto *sheet = new TSheetSettings(root);
+  new TPrintSettings(root);
+  sheet->CurrentTheme();
+  sheet->FontSize().SetValue(fssLarge);
+  delete root;  // frees the groups and their properties
+}
+
 TEST_F(SheetSettings, LoadingRenewsTheCachesBeforeTheOneNotification) {
   settings.CurrentTheme();
   settings.ValueAttributes();

@@ -11,6 +11,7 @@
 
 #include "editor/device_context_manager.h"
 #include "editor/sheet_settings.h"
+#include "model/scheme_images.h"
 
 namespace corvina {
 namespace {
@@ -242,6 +243,25 @@ TEST_F(Canvas, ValueTextStartsAfterTheImageAndItsGap) {
       }
   EXPECT_GE(first, 19);
   EXPECT_LE(first, 21);
+}
+
+TEST_F(Canvas, CharImageTextDrawsTheElementImageWhereTheBoxPlacesIt) {
+  const QRect box(0, 0, 60, 20);
+  canvas.BeginPaint(box);
+  canvas.FillRect(box, clNone, clWhite);
+  canvas.DrawCharImageText(steField, box, "", 0);
+  canvas.DrawCharImageText(steField, QRect(30, 0, 30, 20), "", -1);  // no image
+  const QImage image = canvas.EndPaint();
+  QImage expected(box.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    CharImages().Draw(p, QPoint(5, 4), 0);  // left padding 7 less the gap 2; centred
+  }
+  QImage blank(box.size(), QImage::Format_ARGB32_Premultiplied);
+  blank.fill(Qt::white);
+  ASSERT_NE(expected, blank);
+  EXPECT_EQ(image, expected);
 }
 
 TEST_F(Canvas, ThemeQueriesAnswerTheScaledValues) {

@@ -29,8 +29,9 @@ QString ReportText(int Id) {
       return Localization().LoadStringOr(Id, QStringLiteral("Data provided are corrupt"));
     case kStrNewerFormat:
       return Localization().LoadStringOr(
-          Id, QStringLiteral("The format of the data provided is of\u00A0a newer version\u00A0\u2014 "
-                             "perhaps you should update the program version"));
+          Id,
+          QStringLiteral("The format of the data provided is of\u00A0a newer version\u00A0\u2014 "
+                         "perhaps you should update the program version"));
     case kStrNodeNotRead:
       return Localization().LoadStringOr(Id, QStringLiteral("Node \"%1\" was not read"));
     default:

@@ -30,9 +30,8 @@ void TScheme::SaveToFile(const QString &FileName, bool Copy) {
     TKnot Knot;
     // Binary data are borrowed by the knot, so the elements must live until it is written.
     SaveToKnot(m_root, fmDocument, kDocumentSaveOptions, Knot);
-    SafeReplaceFile(FileName, [&Knot](QIODevice &Device) {
-      Knot.SaveToStream(Device, TTextEncoding::Utf8);
-    });
+    SafeReplaceFile(FileName,
+                    [&Knot](QIODevice &Device) { Knot.SaveToStream(Device, TTextEncoding::Utf8); });
   } catch (...) {
     SetFileName(OldName);
     throw;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Safe file replacement: each case leaves either the old or the complete new file, never less.
+#include "foundation/safe_replace.h"
+
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <string.h>
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include "foundation/error.h"
-#include "foundation/safe_replace.h"
 
 namespace corvina {
 namespace {
@@ -178,9 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SafeReplaceTest, WriterThatIgnoresErrorsStillFails) {
   const QString Name = Path("doc.cvn");
   WriteFile(Name, "old");
-  SetSafeReplaceFault([](TSafeReplaceStep Step, int) {
-    return Step == TSafeReplaceStep::Write ? ENOSPC : 0;
-  });
+  SetSafeReplaceFault(
+      [](TSafeReplaceStep Step, int) { return Step == TSafeReplaceStep::Write ? ENOSPC : 0; });
   try {
     SafeReplaceFile(Name, [](QIODevice &Device) {
       for (int i = 0; i < 2000; ++i) Device.write(QByteArray(100, 'x'));  // results ignored
@@ -196,9 +196,8 @@ TEST_F(SafeReplaceTest, WriterThatIgnoresErrorsStillFails) {
 TEST_F(SafeReplaceTest, WriterGivingUpOnDeviceErrorGetsTheSystemReason) {
   const QString Name = Path("doc.cvn");
   WriteFile(Name, "old");
-  SetSafeReplaceFault([](TSafeReplaceStep Step, int) {
-    return Step == TSafeReplaceStep::Write ? EIO : 0;
-  });
+  SetSafeReplaceFault(
+      [](TSafeReplaceStep Step, int) { return Step == TSafeReplaceStep::Write ? EIO : 0; });
   try {
     SafeReplaceFile(Name, [](QIODevice &Device) {
       const QByteArray Data = BigContent();

@@ -149,12 +149,11 @@ TEST_F(SchemeLoadingTest, SnapshotIdentifiersAboveTheCounterRaiseIt) {
   const int Base = TScheme::LastID();
   const int Highest = Base + 5000;
   TKnot Snapshot;
-  Snapshot.LoadFromText(
-      QStringLiteral("<Corvina ID=\"%1\"><TestItem ID=\"%2\" Value=\"x\"/>"
-                     "<Gadget ID=\"%3\"><Gadget/></Gadget></Corvina>")
-          .arg(Base + 1000)
-          .arg(Highest)
-          .arg(Base + 3000));
+  Snapshot.LoadFromText(QStringLiteral("<Corvina ID=\"%1\"><TestItem ID=\"%2\" Value=\"x\"/>"
+                                       "<Gadget ID=\"%3\"><Gadget/></Gadget></Corvina>")
+                            .arg(Base + 1000)
+                            .arg(Highest)
+                            .arg(Base + 3000));
   scheme.LoadFromKnot(Root(), fmUndo, Snapshot);
   EXPECT_EQ(Root()->ID(), Base + 1000);
   EXPECT_NE(scheme.FindElementByID(Highest), nullptr);
@@ -169,23 +168,25 @@ TEST_F(SchemeLoadingTest, SnapshotIdentifiersAboveTheCounterRaiseIt) {
 
 TEST_F(SchemeLoadingTest, UnreadKnotsAndParametersAreReportedWithTheirPaths) {
   const QString Long(220, u'n');
-  LoadText(QStringLiteral(
-               "<Corvina FormatVersion=\"1.1\" Stray=\"1\">"
-               "<TestItem Value=\"a\" Colour=\"red\"><Extra/></TestItem>"
-               "<TestContainer><Title Value=\"t\" Size=\"2\"/><TestItem><Odd[1]/></TestItem>"
-               "</TestContainer>"
-               "<TestItem %1=\"x\"/>"
-               "</Corvina>")
-               .arg(Long));
+  LoadText(
+      QStringLiteral("<Corvina FormatVersion=\"1.1\" Stray=\"1\">"
+                     "<TestItem Value=\"a\" Colour=\"red\"><Extra/></TestItem>"
+                     "<TestContainer><Title Value=\"t\" Size=\"2\"/><TestItem><Odd[1]/></TestItem>"
+                     "</TestContainer>"
+                     "<TestItem %1=\"x\"/>"
+                     "</Corvina>")
+          .arg(Long));
   const QString Cut = "Corvina.TestItem." + Long.left(197 - 17) + "...";
   EXPECT_EQ(Report(&log), (TReport{
                               {mkWarning, "Node \"Corvina.TestItem.Extra\" was not read"},
-                              {mkWarning, "Node \"Corvina.TestContainer.TestItem.Odd\uFFFD1\uFFFD\" "
-                                          "was not read"},
+                              {mkWarning,
+                               "Node \"Corvina.TestContainer.TestItem.Odd\uFFFD1\uFFFD\" "
+                               "was not read"},
                               {mkWarning, "Attribute \"Corvina.Stray\" was not read"},
                               {mkWarning, "Attribute \"Corvina.TestItem.Colour\" was not read"},
-                              {mkWarning, "Attribute \"Corvina.TestContainer.Title.Size\" was "
-                                          "not read"},
+                              {mkWarning,
+                               "Attribute \"Corvina.TestContainer.Title.Size\" was "
+                               "not read"},
                               {mkWarning, "Attribute \"" + Cut + "\" was not read"},
                           }));
   // What nobody read is not written back.
@@ -219,10 +220,11 @@ struct VersionCase {
 
 TEST_F(SchemeLoadingTest, FormatVersionDecidesTheNewerVersionWarning) {
   const VersionCase Cases[] = {
-      {"1.1", 1001, false}, {"1.100", 1100, false}, {nullptr, 1000, false},
-      {"1.101", 1101, true}, {"2.0", 2000, true},    {"3", 3000, true},
-      {"x.5", 1005, false}, {"1.y", 1000, false},    {"abc", 1000, false},
-      {"99999999.0", 2147483647, true},
+      {"1.1", 1001, false},   {"1.100", 1100, false},
+      {nullptr, 1000, false}, {"1.101", 1101, true},
+      {"2.0", 2000, true},    {"3", 3000, true},
+      {"x.5", 1005, false},   {"1.y", 1000, false},
+      {"abc", 1000, false},   {"99999999.0", 2147483647, true},
   };
   const QString Newer =
       "The format of the data provided is of\u00A0a newer version\u00A0\u2014 perhaps you "
@@ -319,9 +321,8 @@ TEST_F(SchemeLoadingTest, FailedSaveLeavesTheOldDocument) {
   ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), 0600), 0);
   scheme.LoadFromFile(Name);
   TElement::New<TElement_TestItem>(&scheme, Root(), nullptr)->SetValue("added");
-  SetSafeReplaceFault([](TSafeReplaceStep Step, int) {
-    return Step == TSafeReplaceStep::Sync ? EIO : 0;
-  });
+  SetSafeReplaceFault(
+      [](TSafeReplaceStep Step, int) { return Step == TSafeReplaceStep::Sync ? EIO : 0; });
   EXPECT_THROW(scheme.SaveToFile(Name), EError);
   SetSafeReplaceFault({});
   EXPECT_EQ(ReadAll(Name), ReadAll(kRoundTrip));

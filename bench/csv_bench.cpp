@@ -20,8 +20,8 @@ struct TCsvData {
 };
 
 QString RandomValue(std::mt19937 &Random) {
-  static const char *const words[] = {"Smith",  "Doe",   "Müller", "Ölund",  "Garcia",
-                                      "Lee",    "Brown", "Nguyen", "Martin", "Rossi"};
+  static const char *const words[] = {"Smith", "Doe",   "Müller", "Ölund",  "Garcia",
+                                      "Lee",   "Brown", "Nguyen", "Martin", "Rossi"};
   const unsigned pick = Random() % 100;
   const QString word = QString::fromUtf8(words[Random() % 10]);
   if (pick < 40) return word;

@@ -67,7 +67,7 @@ void TCSVRecord::ParseLine(QStringView Line, QChar Delimiter) {
   m_ends.clear();
   const qsizetype n = Line.size();
   if (n == 0) return;
-  m_text.reserve(n);  // the values are never longer than the line
+  m_text.reserve(n);                          // the values are never longer than the line
   m_ends.reserve(Line.count(Delimiter) + 1);  // exact unless delimiters are quoted
   qsizetype i = 0;
   while (i < n) {
@@ -143,7 +143,8 @@ void TCSVTable::Clear() {
 
 int TCSVTable::MaxValueCount() const {
   int count = 0;
-  for (TCSVRecord *r = FirstRecord(); r; r = r->NextRecord()) count = std::max(count, r->ValueCount());
+  for (TCSVRecord *r = FirstRecord(); r; r = r->NextRecord())
+    count = std::max(count, r->ValueCount());
   return count;
 }
 
@@ -165,7 +166,8 @@ QChar TCSVTable::LoadLines(const QStringList &Lines, QChar Delimiter, int Limit)
 }
 
 void TCSVTable::StoreLines(QStringList &Lines, QChar Delimiter) const {
-  for (TCSVRecord *r = FirstRecord(); r; r = r->NextRecord()) Lines.append(r->FormatLine(Delimiter));
+  for (TCSVRecord *r = FirstRecord(); r; r = r->NextRecord())
+    Lines.append(r->FormatLine(Delimiter));
 }
 
 void TCSVTable::SaveCsvFile(const QString &FileName, QChar Delimiter,

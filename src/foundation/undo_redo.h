@@ -112,8 +112,8 @@ class TUndoRedo : public TItfObject {
   void SetModified(bool Value);
 
  private:
-  static void Run(TOperation *Operation, TOperationState Mode,
-                  std::vector<TOperation *> *Executing, bool &Broken);
+  static void Run(TOperation *Operation, TOperationState Mode, std::vector<TOperation *> *Executing,
+                  bool &Broken);
   static void Revert(TOperation *Operation, bool Forward, TOperation *LastOldSub,
                      const std::vector<TOperation *> &Done, std::vector<TOperation *> *Executing,
                      bool &Broken);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // CSV tables: parsing, formatting, joining quoted lines, delimiter detection, CSV files.
+#include "foundation/csv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/csv.h"
 #include "foundation/error.h"
 
 namespace corvina {
@@ -240,9 +241,13 @@ TEST_F(CsvFileTest, WritesByteOrderMarkAndCrLfAfterEveryLine) {
     QStringConverter::Encoding Encoding;
     QByteArray Bytes;
   } cases[] = {
-      {QStringConverter::Utf8, "\xEF\xBB\xBF" "a,\xC3\xA9\r\n\"x,y\",\r\n"},
+      {QStringConverter::Utf8,
+       "\xEF\xBB\xBF"
+       "a,\xC3\xA9\r\n\"x,y\",\r\n"},
       {QStringConverter::Latin1, "a,\xE9\r\n\"x,y\",\r\n"},
-      {QStringConverter::Utf16LE, QByteArray("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0", 12)},
+      {QStringConverter::Utf16LE, QByteArray("\xFF\xFE"
+                                             "a\0,\0\xE9\0\r\0\n\0",
+                                             12)},
   };
   const QString name = dir.filePath("out.csv");
   for (const Case &c : cases) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The undo history: order of hooks, groups, merging, flags, notifications and failures.
+#include "foundation/undo_redo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "foundation/error.h"
-#include "foundation/undo_redo.h"
 
 namespace corvina {
 namespace {
@@ -35,7 +36,7 @@ class TLogged : public TCounted {
   QString GetCaption() override { return QString::fromStdString(m_name); }
   int Flags() override { return m_flags; }
 
-  std::string FailIn;    // the hook that raises
+  std::string FailIn;   // the hook that raises
   bool LogAll = false;  // log Before and After too
 
  protected:
@@ -99,11 +100,13 @@ TEST_F(UndoRedoTest, StacksMoveInOrderAndNewStepFreesRedo) {
   history->Redo();
   EXPECT_EQ(notes.Take(), (std::vector<int>{urnRedone}));
   EXPECT_EQ(history->NextUndo()->GetCaption(), "B");
-  EXPECT_EQ(TCounted::Live, 3);
-  history->Execute(Op("D"));  // frees C, the only redo step left
-  EXPECT_EQ(TCounted::Live, 3);
+  history->Undo();
+  EXPECT_EQ(Take(), "B.Do B.Undo ");
+  history->Execute(Op("D"));  // frees B and C
+  EXPECT_EQ(TCounted::Live, 2);
   EXPECT_FALSE(history->CanRedo());
-  EXPECT_EQ(Take(), "B.Do D.Do ");
+  EXPECT_EQ(UndoDepth(*history), 2);
+  EXPECT_EQ(static_cast<TOperation *>(history->NextUndo()->Previous())->GetCaption(), "A");
 }
 
 TEST_F(UndoRedoTest, HooksRunInOrderWithStates) {
@@ -436,8 +439,10 @@ class TInsert : public TModelOp {
  public:
   TInsert(TModel *M, int Index, int Value) : TModelOp(M), m_index(Index), m_value(Value) {}
   void Apply(bool Forward) override {
-    if (Forward) M->Values.insert(M->Values.begin() + m_index, m_value);
-    else M->Values.erase(M->Values.begin() + m_index);
+    if (Forward)
+      M->Values.insert(M->Values.begin() + m_index, m_value);
+    else
+      M->Values.erase(M->Values.begin() + m_index);
   }
 
  private:
@@ -494,8 +499,10 @@ class TCompound : public TModelOp {
     TModelOp::DoIt();
   }
   void Apply(bool Forward) override {
-    if (Forward) M->Values.push_back(m_value);
-    else M->Values.pop_back();
+    if (Forward)
+      M->Values.push_back(m_value);
+    else
+      M->Values.pop_back();
   }
 
  private:
@@ -564,8 +571,7 @@ TSequenceStats RunRandomSequence(unsigned Seed, int Steps, bool FaultsInUndo) {
     SCOPED_TRACE(step);
     const int action = model.Pick(100);
     const bool undoOrRedo = depth == 0 && action >= 40 && action < 75;
-    model.FailCountdown =
-        model.Pick(4) == 0 && (FaultsInUndo || !undoOrRedo) ? model.Pick(8) : -1;
+    model.FailCountdown = model.Pick(4) == 0 && (FaultsInUndo || !undoOrRedo) ? model.Pick(8) : -1;
     const std::vector<int> before = model.Values;
     if (action < 40 || (depth > 0 && action < 70)) {
       const int undoDepth = UndoDepth(*history);

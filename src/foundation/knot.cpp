@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <new>
 
 #include "foundation/error.h"
 #include "foundation/localization.h"
@@ -54,7 +55,7 @@ QString FileNotFoundText(const QString &FileName) {
 QString TKnotParam::AsString() const {
   m_read = true;
   switch (m_kind) {
-    case pkString: return m_string;
+    case pkString: return m_string.ToString();
     case pkOwnStream:
     case pkBorrowedStream: {
       QString hex;
@@ -74,9 +75,10 @@ bool TKnotParam::ReadStream(QByteArray &Stream) const {
     case pkBorrowedStream: Stream = *m_borrowed; return true;
     case pkString: break;
   }
-  if (m_string.size() % 2 != 0) return false;
-  QByteArray bytes(m_string.size() / 2, Qt::Uninitialized);
-  const QChar *in = m_string.constData();
+  QStringView text = m_string.View();
+  if (text.size() % 2 != 0) return false;
+  QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+  const QChar *in = text.data();
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     int high = HexValue(in[2 * i].unicode());
     int low = HexValue(in[2 * i + 1].unicode());
@@ -95,40 +97,49 @@ bool TKnotParam::HasValue() const {
   return m_kind != pkNone;
 }
 
-QString TKnotParam::Path() const { return m_owner->Path() + u'.' + m_name; }
+QString TKnotParam::Path() const {
+  QString path = m_owner->Path();
+  path += u'.';
+  path += m_name.View();
+  return path;
+}
 
 void TKnotParam::SetNone() {
+  switch (m_kind) {
+    case pkString: m_string.~TKnotText(); break;
+    case pkOwnStream: m_stream.~QByteArray(); break;
+    case pkBorrowedStream:
+    case pkNone: break;
+  }
   m_kind = pkNone;
-  m_string = QString();
-  m_stream = QByteArray();
-  m_borrowed = nullptr;
 }
 
 void TKnotParam::SetString(const QString &Value) {
+  QString value = Value;  // taken first: Value may be this parameter's own
   SetNone();
+  new (&m_string) TKnotText(value);
   m_kind = pkString;
-  m_string = Value;
 }
 
 void TKnotParam::SetStream(const QByteArray &Stream) {
-  QByteArray copy = Stream;  // taken first: Stream may be this parameter's own
+  QByteArray copy = Stream;
   SetNone();
+  new (&m_stream) QByteArray(std::move(copy));
   m_kind = pkOwnStream;
-  m_stream = std::move(copy);
 }
 
 void TKnotParam::SetStreamRef(const QByteArray *Stream) {
   SetNone();
-  m_kind = pkBorrowedStream;
   m_borrowed = Stream;
+  m_kind = pkBorrowedStream;
 }
 
 void TKnotParam::Assign(const TKnotParam &Source) {
   if (&Source == this) return;
-  m_name = Source.m_name;
+  m_name.Set(Source.m_name.ToString());
   switch (Source.m_kind) {
     case pkNone: SetNone(); break;
-    case pkString: SetString(Source.m_string); break;
+    case pkString: SetString(Source.m_string.ToString()); break;
     case pkOwnStream: SetStream(Source.m_stream); break;
     case pkBorrowedStream: SetStreamRef(Source.m_borrowed); break;
   }
@@ -138,11 +149,29 @@ void TKnotParam::Assign(const TKnotParam &Source) {
 
 TKnot::TKnot(const QString &Name) : m_name(Name) {}
 
+void TKnot::SetSource(TSource *Source) {
+  if (Source == m_source) return;
+  if (Source) ++Source->Refs;
+  if (m_source && --m_source->Refs == 0) delete m_source;
+  m_source = Source;
+}
+
 TKnot::~TKnot() {
-  // Detached here so that the parent is told while this is still a knot; the subs are
-  // freed by TNode without recursion.
-  SetParent(nullptr);
+  // TNode detaches the knot and frees its subs without recursion; the slices of the names
+  // and values need nothing when they go, so the text may go first.
   ClearParams();
+  SetSource(nullptr);
+}
+
+void TKnot::DestroyParam(TKnotParam *Param) {
+  if (Param->m_inBlock) Param->~TKnotParam();
+  else delete Param;
+}
+
+void TKnot::LinkParam(TKnotParam *Param) {
+  if (m_lastParam) m_lastParam->m_next = Param;
+  else m_firstParam = Param;
+  m_lastParam = Param;
 }
 
 void TKnot::ParentChanged() {
@@ -158,7 +187,7 @@ TKnot *TKnot::AddKnot(const QString &Name) {
 TKnot *TKnot::FindKnot(QStringView Name) const {
   for (TNode *n = FirstSub(); n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
-    if (knot->m_name == Name) {
+    if (knot->m_name.View() == Name) {
       knot->SetRead(true);
       return knot;
     }
@@ -169,7 +198,7 @@ TKnot *TKnot::FindKnot(QStringView Name) const {
 TKnot *TKnot::FindNextKnot(const TKnot *After, QStringView Name) const {
   for (TNode *n = After ? After->Next() : nullptr; n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
-    if (knot->m_name == Name) {
+    if (knot->m_name.View() == Name) {
       knot->SetRead(true);
       return knot;
     }
@@ -215,11 +244,9 @@ void TKnot::SetRead(bool Read) const {
 
 // ---- TKnot: parameters ----
 
-TKnotParam *TKnot::AppendParam(QString Name) {
-  auto *param = new TKnotParam(this, std::move(Name));
-  if (m_lastParam) m_lastParam->m_next = param;
-  else m_firstParam = param;
-  m_lastParam = param;
+TKnotParam *TKnot::AppendParam(const QString &Name) {
+  auto *param = new TKnotParam(this, Name);
+  LinkParam(param);
   return param;
 }
 
@@ -231,14 +258,14 @@ void TKnot::RemoveParam(TKnotParam *Param) {
     if (p != Param) continue;
     (previous ? previous->m_next : m_firstParam) = p->m_next;
     if (m_lastParam == p) m_lastParam = previous;
-    delete p;
+    DestroyParam(p);
     return;
   }
 }
 
 TKnotParam *TKnot::FindParam(QStringView Name) const {
   for (TKnotParam *p = m_firstParam; p; p = p->m_next)
-    if (p->m_name == Name) return p;
+    if (p->m_name.View() == Name) return p;
   return nullptr;
 }
 
@@ -336,7 +363,7 @@ void TKnot::AssignKnots(const TKnot &Source) {
   const TNode *n = Source.FirstSub();
   while (n) {
     auto *from = static_cast<const TKnot *>(n);
-    TKnot *copy = parentCopy->AddKnot(from->m_name);
+    TKnot *copy = parentCopy->AddKnot(from->m_name.ToString());
     copy->m_local = from->m_local;
     copy->m_excluded = from->m_excluded;
     copy->AssignParams(*from);
@@ -358,7 +385,7 @@ void TKnot::AssignKnots(const TKnot &Source) {
 
 void TKnot::Assign(const TKnot &Source) {
   if (&Source == this) return;
-  m_name = Source.m_name;
+  m_name.Set(Source.m_name.ToString());
   m_local = Source.m_local;
   m_excluded = Source.m_excluded;
   AssignParams(Source);
@@ -368,10 +395,12 @@ void TKnot::Assign(const TKnot &Source) {
 void TKnot::ClearParams() {
   for (TKnotParam *p = m_firstParam; p;) {
     TKnotParam *next = p->m_next;
-    delete p;
+    DestroyParam(p);
     p = next;
   }
   m_firstParam = m_lastParam = nullptr;
+  if (!(m_state & m_stateInlineParams)) ::operator delete(m_paramBlock);
+  m_paramBlock = nullptr;
 }
 
 void TKnot::ClearKnots() {
@@ -379,11 +408,12 @@ void TKnot::ClearKnots() {
 }
 
 void TKnot::Clear() {
-  m_name.clear();
+  m_name.Set(QString());
   m_local = 0;
   m_excluded = 0;
   ClearParams();
   ClearKnots();
+  SetSource(nullptr);
   m_state = 0;
 }
 
@@ -401,11 +431,11 @@ bool TKnot::IsEmpty() const {
 QString TKnot::Path() const {
   std::vector<const TKnot *> chain;
   for (const TNode *n = this; n; n = n->Parent()) chain.push_back(static_cast<const TKnot *>(n));
-  QString path = chain.back()->m_name;
+  QString path = chain.back()->m_name.View().toString();
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
     const TKnot *knot = *it;
     path += u'.';
-    path += knot->m_name;
+    path += knot->m_name.View();
     if (static_cast<const TKnot *>(knot->Parent())->EffectiveOptions() & koList)
       path += u'[' + QString::number(knot->IndexInParent() + 1) + u']';
   }

@@ -36,6 +36,40 @@ enum class TKnotParamKind {
 };
 using enum TKnotParamKind;
 
+
+// Text of a knot tree that is either a string of its own or a slice of the text the knot was
+// read from. A slice is held as a QString over raw data (no allocation, no counting) and is
+// never handed out as it is: Text() first turns it into a string of its own, ToString()
+// copies it. Reading a document therefore costs no string per name or value.
+class TKnotText {
+ public:
+  TKnotText() = default;
+  explicit TKnotText(const QString &Text) : m_text(Text) {}
+  explicit TKnotText(QString &&Text) : m_text(std::move(Text)) {}
+  // Slice must outlive this text: the knot keeps the text it was read from.
+  explicit TKnotText(QStringView Slice) : m_text(RawString(Slice)) {}
+  TKnotText(const TKnotText &) = delete;
+  TKnotText &operator=(const TKnotText &) = delete;
+  void Set(const QString &Text) { m_text = Text; }
+  void SetSlice(QStringView Slice) { m_text = RawString(Slice); }
+  QStringView View() const { return m_text; }
+  bool IsSlice() const { return m_text.capacity() == 0 && !m_text.isEmpty(); }
+  QString ToString() const { return IsSlice() ? View().toString() : m_text; }
+  const QString &Text() const {
+    if (IsSlice()) m_text = View().toString();
+    return m_text;
+  }
+
+ private:
+  // A string over Slice without a header of its own, as QString::fromRawData makes it.
+  static QString RawString(QStringView Slice) {
+    return QString(QString::DataPointer(nullptr, const_cast<char16_t *>(Slice.utf16()),
+                                        Slice.size()));
+  }
+  // Raw data and static literals both have no capacity: a literal is copied once too.
+  mutable QString m_text;
+};
+
 // A named value of a knot. Parameters form a singly linked list in insertion order; the
 // knot owns them. Reading the value (AsString, ReadStream, HasValue) sets the read flag,
 // which is bookkeeping and so may change on a const parameter.
@@ -46,7 +80,7 @@ class TKnotParam {
 
   TKnot *Owner() const { return m_owner; }
   TKnotParam *NextParam() const { return m_next; }
-  const QString &Name() const { return m_name; }
+  const QString &Name() const { return m_name.Text(); }
   bool IsRead() const { return m_read; }
   void SetRead(bool Read) const { m_read = Read; }
   TKnotParamKind Kind() const { return m_kind; }
@@ -75,17 +109,29 @@ class TKnotParam {
   friend class TKnot;
   friend class TKnotReader;
   friend class TKnotWriter;
-  TKnotParam(TKnot *Owner, QString Name) : m_owner(Owner), m_name(std::move(Name)) {}
-  ~TKnotParam() = default;
+  TKnotParam(TKnot *Owner, const QString &Name) : m_owner(Owner), m_name(Name) {}
+  // Parameters of the owner's block, named by a slice of the text it was read from: without a
+  // value, with a slice of that text, or with a value of their own.
+  TKnotParam(TKnot *Owner, QStringView Name) : m_owner(Owner), m_name(Name), m_inBlock(true) {}
+  TKnotParam(TKnot *Owner, QStringView Name, QStringView Value)
+      : m_owner(Owner), m_name(Name), m_string(Value), m_kind(pkString), m_inBlock(true) {}
+  TKnotParam(TKnot *Owner, QStringView Name, QString &&Value)
+      : m_owner(Owner), m_name(Name), m_string(std::move(Value)), m_kind(pkString),
+        m_inBlock(true) {}
+  ~TKnotParam() { SetNone(); }
 
   TKnot *m_owner;
   TKnotParam *m_next = nullptr;
-  QString m_name;
-  mutable bool m_read = false;
+  TKnotText m_name;
+  // The value; the kind tells which member is alive.
+  union {
+    TKnotText m_string;                // pkString
+    QByteArray m_stream;               // pkOwnStream
+    const QByteArray *m_borrowed;      // pkBorrowedStream
+  };
   TKnotParamKind m_kind = pkNone;
-  QString m_string;                       // pkString
-  QByteArray m_stream;                    // pkOwnStream
-  const QByteArray *m_borrowed = nullptr;  // pkBorrowedStream
+  mutable bool m_read = false;
+  bool m_inBlock = false;  // lives in the owner's parameter block rather than on its own
 };
 
 // A node of the stored tree. Its subs are knots. Every operation that hands a knot or a
@@ -96,12 +142,15 @@ class TKnot : public TNode {
  public:
   explicit TKnot(const QString &Name = {});
   ~TKnot() override;
+  // A knot may be allocated with room for its parameters behind it; freeing it frees all.
+  static void *operator new(size_t Size) { return ::operator new(Size); }
+  static void operator delete(void *Knot) { ::operator delete(Knot); }
 
   // Takes the new parent's inherited options.
   void ParentChanged() override;
 
-  const QString &Name() const { return m_name; }
-  void SetName(const QString &Name) { m_name = Name; }
+  const QString &Name() const { return m_name.Text(); }
+  void SetName(const QString &Name) { m_name.Set(Name); }
 
   // Subs.
   TKnot *AddKnot(const QString &Name);  // appended, not marked read
@@ -182,7 +231,10 @@ class TKnot : public TNode {
   void LoadFromFile(const QString &FileName);
   void LoadFromStream(QIODevice &Stream);           // from the current position to the end
   void LoadFromBytes(const QByteArray &Bytes);      // byte-order mark decides the encoding
-  void LoadFromText(QStringView Text);
+  // The knots read keep a reference to Text (shared, not copied): their values are slices
+  // of it until they change.
+  void LoadFromText(const QString &Text);
+  void LoadFromText(QStringView Text) { LoadFromText(Text.toString()); }
 
   // Writing. Raises EError when the file or device cannot be written.
   void SaveToFile(const QString &FileName, TTextEncoding Encoding = TTextEncoding::Ansi) const;
@@ -198,12 +250,29 @@ class TKnot : public TNode {
   static constexpr uint8_t m_stateRead = 0x01;
   static constexpr uint8_t m_stateCorrupt = 0x02;
   static constexpr uint8_t m_stateEmpty = 0x04;  // scratch of the writer: IsEmpty, precomputed
+  // The parameter block shares the knot's own allocation (made so by the reader).
+  static constexpr uint8_t m_stateInlineParams = 0x08;
 
-  TKnotParam *AppendParam(QString Name);
+  // The text that knots read from it point into (names and values are slices of it), shared
+  // by them. Counted without atomic operations: the knots of one tree, and those detached
+  // from it, belong to one thread at a time.
+  struct TSource {
+    QString Text;
+    int Refs = 0;
+  };
+  void SetSource(TSource *Source);
 
-  QString m_name;
+  TKnotParam *AppendParam(const QString &Name);
+  void LinkParam(TKnotParam *Param);
+  static void DestroyParam(TKnotParam *Param);
+
+  TKnotText m_name;
   TKnotParam *m_firstParam = nullptr;
   TKnotParam *m_lastParam = nullptr;  // for appending in constant time
+  // The parameters read from text are made in one block; each is destroyed in place when
+  // removed, and the block is freed with the knot or when all parameters go.
+  TKnotParam *m_paramBlock = nullptr;
+  TSource *m_source = nullptr;
   uint16_t m_inherited = 0;
   uint16_t m_excluded = 0;
   uint16_t m_local = 0;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reading knot text into a knot tree: lenient, never raising, without recursion.
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <new>
 #include <vector>
 
 #include "foundation/knot.h"
@@ -32,14 +36,57 @@ inline bool Is(QChar c, uint8_t Class) {
   return u < 128 && (kClasses.Class[u] & Class);
 }
 
+// The first character at or after P that may matter inside a value: one of TAB, LF, CR,
+// space, double quote, "&", "/", ">" (the set searched for is wider, every code up to "&";
+// callers look at what they find). Values make up most of a document, so eight characters
+// are compared at a time where SSE2 is there.
+inline const QChar *FindValueMark(const QChar *P, const QChar *End) {
+#ifdef __SSE2__
+  const __m128i upTo = _mm_set1_epi16(u'&');
+  const __m128i slash = _mm_set1_epi16(u'/');
+  const __m128i greater = _mm_set1_epi16(u'>');
+  const __m128i zero = _mm_setzero_si128();
+  for (; End - P >= 8; P += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(P));
+    __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, upTo), zero);
+    __m128i marks = _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi16(v, slash),
+                                                    _mm_cmpeq_epi16(v, greater)));
+    if (int mask = _mm_movemask_epi8(marks)) return P + __builtin_ctz(unsigned(mask)) / 2;
+  }
+#endif
+  for (; P < End; ++P) {
+    char16_t c = P->unicode();
+    if (c <= u'&' || c == u'/' || c == u'>') return P;
+  }
+  return End;
+}
+
+// The first double quote or "&" at or after P: inside double quotes nothing else matters.
+inline const QChar *FindQuoteMark(const QChar *P, const QChar *End) {
+#ifdef __SSE2__
+  const __m128i quote = _mm_set1_epi16(u'"');
+  const __m128i ampersand = _mm_set1_epi16(u'&');
+  for (; End - P >= 8; P += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(P));
+    __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand));
+    if (int mask = _mm_movemask_epi8(marks)) return P + __builtin_ctz(unsigned(mask)) / 2;
+  }
+#endif
+  for (; P < End; ++P)
+    if (*P == u'"' || *P == u'&') return P;
+  return End;
+}
+
 }  // namespace
 
 // One pass over the text. Whether any knot failed is kept in one flag: a failure only ever
 // passes up to the knot that the text is loaded into, and never changes where reading goes.
 class TKnotReader {
  public:
-  explicit TKnotReader(QStringView Text)
-      : m_p(Text.data()), m_end(Text.data() + Text.size()) {}
+  explicit TKnotReader(TKnot::TSource *Source)
+      : m_source(Source),
+        m_p(Source->Text.constData()),
+        m_end(Source->Text.constData() + Source->Text.size()) {}
 
   // Returns false when the text is malformed.
   bool Read(TKnot &Root) {
@@ -75,24 +122,73 @@ class TKnotReader {
   // by the content loop, and each tag it meets either closes the top or opens a sub.
   void ReadKnot(TKnot &Root) {
     std::vector<TKnot *> open;
-    TKnot *knot = &Root;
-    while (true) {
-      if (knot) {
-        if (ReadHead(*knot)) open.push_back(knot);
-        knot = nullptr;
-        if (open.empty()) return;
-      }
-      knot = ReadContent(*open.back());
-      if (!knot) {
+    bool content = ReadHead();
+    Root.m_name.SetSlice(m_name);
+    if (!m_pending.empty()) {
+      Root.m_paramBlock = static_cast<TKnotParam *>(::operator new(ParamsSize()));
+      MakeParams(Root, Root.m_paramBlock);
+    }
+    if (content) open.push_back(&Root);
+    while (!open.empty()) {
+      TKnot &knot = *open.back();
+      if (!ReadContent(knot)) {
         open.pop_back();
-        if (open.empty()) return;
+        continue;
       }
+      content = ReadHead();
+      TKnot *sub = MakeKnot(knot);
+      if (content) open.push_back(sub);
     }
   }
 
-  // Reads the tag head from its "<". Returns true when content follows, false when the knot
-  // is finished.
-  bool ReadHead(TKnot &Knot) {
+  // The name and parameters of the head being read; the knot is made when the head is
+  // complete, in one allocation with its parameters.
+  struct PendingParam {
+    const QChar *Name;
+    const QChar *Value;  // the value as it stands in the text (null: no value)
+    qsizetype NameSize;
+    qsizetype ValueSize;
+    qsizetype Decoded;  // index in m_decoded of the value decoded, or -1 for the value as is
+  };
+
+  size_t ParamsSize() const { return m_pending.size() * sizeof(TKnotParam); }
+
+  TKnot *MakeKnot(TKnot &Parent) {
+    // TKnot's operator delete frees the whole allocation, parameters included.
+    void *memory = ::operator new(sizeof(TKnot) + ParamsSize());
+    auto *knot = ::new (memory) TKnot;
+    knot->m_name.SetSlice(m_name);
+    if (!m_pending.empty()) {
+      knot->m_state |= TKnot::m_stateInlineParams;
+      MakeParams(*knot, reinterpret_cast<TKnotParam *>(static_cast<char *>(memory) + sizeof(TKnot)));
+    }
+    knot->SetSource(m_source);
+    knot->SetParent(&Parent);
+    return knot;
+  }
+
+  void MakeParams(TKnot &Knot, TKnotParam *Block) {
+    Knot.m_paramBlock = Block;
+    for (const PendingParam &pending : m_pending) {
+      QStringView name(pending.Name, pending.NameSize);
+      // Made by constructors only: the fresh memory is written, never read first.
+      TKnotParam *param;
+      if (pending.Decoded >= 0)
+        param = new (Block++) TKnotParam(&Knot, name, std::move(m_decoded[pending.Decoded]));
+      else if (pending.Value)
+        param = new (Block++) TKnotParam(&Knot, name, QStringView(pending.Value, pending.ValueSize));
+      else
+        param = new (Block++) TKnotParam(&Knot, name);
+      Knot.LinkParam(param);
+    }
+    m_pending.clear();
+    m_decoded.clear();
+  }
+
+  // Reads the tag head from its "<" into m_name and m_pending. Returns true when content
+  // follows, false when the knot is finished.
+  bool ReadHead() {
+    m_name = QStringView();
     while (true) {
       if (m_p < m_end) ++m_p;  // the "<", or the character that ended the previous token
       SkipSpace();
@@ -102,12 +198,12 @@ class TKnotReader {
       }
       const QChar *token = m_p;
       while (m_p < m_end && !Is(*m_p, kTokenEnd)) ++m_p;
-      if (Knot.m_name.isEmpty()) {
-        if (m_p != token) Knot.m_name = Intern(token, m_p);
+      if (m_name.isEmpty()) {
+        if (m_p != token) m_name = QStringView(token, m_p);
         else m_failed = true;
       } else if (m_p != token) {
-        TKnotParam *param = Knot.AppendParam(Intern(token, m_p));
-        if (m_p < m_end && *m_p == u'=') ReadValue(*param);
+        m_pending.push_back({token, nullptr, m_p - token, 0, -1});
+        if (m_p < m_end && *m_p == u'=') ReadValue(m_pending.back());
       }
       if (m_p == m_end) continue;
       if (*m_p == u'/') {
@@ -133,62 +229,62 @@ class TKnotReader {
   }
 
   // At the "=" after a parameter name.
-  void ReadValue(TKnotParam &Param) {
-    ++m_p;
-    const QChar *value = m_p;
+  void ReadValue(PendingParam &Param) {
+    const QChar *p = ++m_p;  // a local cursor: the loop is the hottest of the reader
+    const QChar *value = p;
     bool inside = false;
     int quotes = 0;
     int ampersands = 0;
-    for (; m_p < m_end; ++m_p) {
-      char16_t c = m_p->unicode();
-      if (c >= 128) continue;
+    for (; (p = inside ? FindQuoteMark(p, m_end) : FindValueMark(p, m_end)) < m_end; ++p) {
+      char16_t c = p->unicode();
       if (c == u'"') {
         inside = !inside;
         ++quotes;
       } else if (c == u'&') {
         ++ampersands;
-      } else if (!inside && (kClasses.Class[c] & kValueEnd)) {
+      } else if (!inside && c < 128 && (kClasses.Class[c] & kValueEnd)) {
         break;
       }
     }
+    m_p = p;
     if (inside) m_failed = true;
-    QStringView text(value, m_p);
+    QStringView text(value, p);
     if (text.isEmpty()) return;
     if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
       text = text.sliced(1, text.size() - 2);
       quotes -= 2;
     }
-    Param.m_kind = pkString;
-    if (quotes <= 0 && ampersands == 0) Param.m_string = text.toString();
-    else DecodeValueTo(text, quotes, ampersands, Param.m_string);
+    if (quotes < 2 && ampersands == 0) {
+      Param.Value = text.data();
+      Param.ValueSize = text.size();
+    } else {
+      Param.Decoded = qsizetype(m_decoded.size());
+      DecodeValueTo(text, quotes, ampersands, m_decoded.emplace_back());
+    }
   }
 
-  // Reads content of Knot up to the next tag. Returns the new sub that the tag opens (its
-  // head still to read), or null when Knot is finished.
-  TKnot *ReadContent(TKnot &Knot) {
-    while (true) {
-      SkipSpace();
-      if (m_p == m_end) {
-        m_failed = true;
-        return nullptr;
-      }
-      if (*m_p != u'<') {
-        m_failed = true;  // text between tags is dropped
-        if (!SkipTo(u'<')) return nullptr;
-      }
-      if (IsEndTag(Knot.m_name)) {
-        SkipTo(u'<');
-        return nullptr;
-      }
-      auto *sub = new TKnot;
-      sub->SetParent(&Knot);
-      return sub;
+  // Reads content of Knot up to the next tag. Returns true at a "<" that opens a sub, false
+  // when Knot is finished.
+  bool ReadContent(TKnot &Knot) {
+    SkipSpace();
+    if (m_p == m_end) {
+      m_failed = true;
+      return false;
     }
+    if (*m_p != u'<') {
+      m_failed = true;  // text between tags is dropped
+      if (!SkipTo(u'<')) return false;
+    }
+    if (IsEndTag(Knot.m_name.View())) {
+      SkipTo(u'<');
+      return false;
+    }
+    return true;
   }
 
   // At a "<": whether "</Name>" follows (with optional whitespace after "<" and "/"); if so
   // steps over it. Any other end tag marks the text malformed.
-  bool IsEndTag(const QString &Name) {
+  bool IsEndTag(QStringView Name) {
     const QChar *q = m_p + 1;
     while (q < m_end && Is(*q, kSpace)) ++q;
     if (q == m_end || *q != u'/') return false;
@@ -203,28 +299,20 @@ class TKnotReader {
     return false;
   }
 
-  // Names repeat throughout a document: a small cache lets the knots and parameters of the
-  // same name share one string.
-  QString Intern(const QChar *Begin, const QChar *End) {
-    qsizetype n = End - Begin;
-    size_t hash = size_t(n) * 31 + Begin[0].unicode() * 7 + Begin[n - 1].unicode() +
-                  Begin[n / 2].unicode() * 131;
-    QString &slot = m_names[hash % kNameSlots];
-    if (slot.size() != n || std::memcmp(slot.constData(), Begin, n * sizeof(QChar)) != 0)
-      slot = QString(Begin, n);
-    return slot;
-  }
-
-  static constexpr size_t kNameSlots = 256;
+  TKnot::TSource *m_source;  // every knot read holds it: its name is a slice
   const QChar *m_p;
   const QChar *m_end;
   bool m_failed = false;
-  QString m_names[kNameSlots];
+  QStringView m_name;
+  std::vector<PendingParam> m_pending;
+  std::vector<QString> m_decoded;
 };
 
-void TKnot::LoadFromText(QStringView Text) {
+void TKnot::LoadFromText(const QString &Text) {
+  auto *source = new TSource{Text};  // taken first: Text might live in what Clear frees
   Clear();
-  if (Text.isEmpty() || !TKnotReader(Text).Read(*this)) m_state |= m_stateCorrupt;
+  SetSource(source);
+  if (source->Text.isEmpty() || !TKnotReader(source).Read(*this)) m_state |= m_stateCorrupt;
 }
 
 }  // namespace corvina

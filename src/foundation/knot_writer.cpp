@@ -33,7 +33,7 @@ class TKnotWriter {
       Frame done = top;
       m_stack.pop_back();
       m_writer.Unindent();
-      m_writer.CloseTag(done.Knot->m_name);
+      m_writer.CloseTag(done.Knot->m_name.View());
       Close(*done.Knot, done);
     }
   }
@@ -58,21 +58,21 @@ class TKnotWriter {
     bool params = Knot.m_firstParam;
     if (!first) {
       if (params) {
-        m_writer.BeginTag(Knot.m_name);
+        m_writer.BeginTag(Knot.m_name.View());
         WriteParams(Knot, options);
         m_writer.EndEmptyTag();
       } else {
-        m_writer.EmptyTag(Knot.m_name);
+        m_writer.EmptyTag(Knot.m_name.View());
       }
       Close(Knot, frame);
       return false;
     }
     if (params) {
-      m_writer.BeginTag(Knot.m_name);
+      m_writer.BeginTag(Knot.m_name.View());
       WriteParams(Knot, options);
       m_writer.EndTagHead();
     } else {
-      m_writer.OpenTag(Knot.m_name);
+      m_writer.OpenTag(Knot.m_name.View());
     }
     m_writer.NewLine();
     m_writer.Indent();
@@ -97,15 +97,15 @@ class TKnotWriter {
     for (TKnotParam *p = Knot.m_firstParam; p; p = p->m_next) {
       p->m_read = true;
       if (p->m_kind == pkNone) {
-        m_writer.WriteParamName(p->m_name);
+        m_writer.WriteParamName(p->m_name.View());
         continue;
       }
       m_value.truncate(0);
       bool quotes = false;
-      if (p->m_kind == pkString) quotes = TXmlCodeWriter::EncodeValueTo(p->m_string, raw, m_value);
+      if (p->m_kind == pkString) quotes = TXmlCodeWriter::EncodeValueTo(p->m_string.View(), raw, m_value);
       else AppendHex(p->m_kind == pkOwnStream ? p->m_stream : *p->m_borrowed, m_value);
-      if (!quotes && unquoted) m_writer.WriteParamUnquoted(p->m_name, m_value);
-      else m_writer.WriteParamQuoted(p->m_name, m_value);
+      if (!quotes && unquoted) m_writer.WriteParamUnquoted(p->m_name.View(), m_value);
+      else m_writer.WriteParamQuoted(p->m_name.View(), m_value);
     }
   }
 

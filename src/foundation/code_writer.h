@@ -67,6 +67,7 @@ class TCodeWriter {
   QString TakeText();
 
  protected:
+  friend class TKnotWriter;  // appends pieces of knot text straight to the buffer
   template <class T>
   static QString FmtArg(const T &Value) {
     if constexpr (std::is_arithmetic_v<T>) return QString::number(Value);

@@ -237,11 +237,6 @@ TKnot *TKnot::NextKnot() const { return Marked(Next()); }
 TKnot *TKnot::PreviousKnot() const { return Marked(Previous()); }
 TKnot *TKnot::ParentKnot() const { return Marked(Parent()); }
 
-void TKnot::SetRead(bool Read) const {
-  if (Read) m_state |= m_stateRead;
-  else m_state &= ~m_stateRead;
-}
-
 // ---- TKnot: parameters ----
 
 TKnotParam *TKnot::AppendParam(const QString &Name) {

@@ -213,7 +213,9 @@ class TKnot : public TNode {
   // Sets or clears the read bit of the knot, its parameters and all descendants.
   void MarkRead(bool Flag = true) const;
   bool IsRead() const { return m_state & m_stateRead; }
-  void SetRead(bool Read) const;
+  void SetRead(bool Read) const {
+    m_state = Read ? uint8_t(m_state | m_stateRead) : uint8_t(m_state & ~m_stateRead);
+  }
   bool IsCorrupt() const { return m_state & m_stateCorrupt; }
 
   // Inherited options pass down to every sub; local ones hold for this knot only; excluded

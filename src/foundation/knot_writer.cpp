@@ -33,7 +33,7 @@ class TKnotWriter {
       Frame done = top;
       m_stack.pop_back();
       m_writer.Unindent();
-      m_writer.CloseTag(done.Knot->m_name.View());
+      Piece(u"</", done.Knot->m_name.View(), u">");
       Close(*done.Knot, done);
     }
   }
@@ -58,21 +58,21 @@ class TKnotWriter {
     bool params = Knot.m_firstParam;
     if (!first) {
       if (params) {
-        m_writer.BeginTag(Knot.m_name.View());
+        Piece(u"<", Knot.m_name.View(), {});
         WriteParams(Knot, options);
-        m_writer.EndEmptyTag();
+        m_writer.LineBuffer().append(QStringView(u"/>"));
       } else {
-        m_writer.EmptyTag(Knot.m_name.View());
+        Piece(u"<", Knot.m_name.View(), u"/>");
       }
       Close(Knot, frame);
       return false;
     }
     if (params) {
-      m_writer.BeginTag(Knot.m_name.View());
+      Piece(u"<", Knot.m_name.View(), {});
       WriteParams(Knot, options);
-      m_writer.EndTagHead();
+      m_writer.LineBuffer().append(u'>');
     } else {
-      m_writer.OpenTag(Knot.m_name.View());
+      Piece(u"<", Knot.m_name.View(), u">");
     }
     m_writer.NewLine();
     m_writer.Indent();
@@ -91,21 +91,37 @@ class TKnotWriter {
     m_writer.SetLineBreaksOn(Saved.SavedLineBreaks);
   }
 
+  // The tag pieces and parameters go straight to the writer's buffer: the same text as
+  // BeginTag, WriteParamQuoted and the like give, without a string per piece.
+  void Piece(QStringView Before, QStringView Name, QStringView After) {
+    QString &line = m_writer.LineBuffer();
+    line.append(Before);
+    line.append(Name);
+    line.append(After);
+  }
+
   void WriteParams(const TKnot &Knot, uint16_t Options) {
     bool raw = Options & koRaw;
     bool unquoted = Options & koUnquoted;
+    QString &line = m_writer.LineBuffer();  // the head is on it: no indentation comes
     for (TKnotParam *p = Knot.m_firstParam; p; p = p->m_next) {
       p->m_read = true;
-      if (p->m_kind == pkNone) {
-        m_writer.WriteParamName(p->m_name.View());
-        continue;
+      line.append(u' ');
+      line.append(p->m_name.View());
+      if (p->m_kind == pkNone) continue;
+      line.append(u'=');
+      if (p->m_kind == pkString) {
+        QStringView value = p->m_string.View();
+        bool quotes = !unquoted || NeedsQuotes(value, raw);
+        if (quotes) line.append(u'"');
+        TXmlCodeWriter::EncodeValueTo(value, raw, line);
+        if (quotes) line.append(u'"');
+      } else {
+        // Hexadecimal never needs quotes.
+        if (!unquoted) line.append(u'"');
+        AppendHex(p->m_kind == pkOwnStream ? p->m_stream : *p->m_borrowed, line);
+        if (!unquoted) line.append(u'"');
       }
-      m_value.truncate(0);
-      bool quotes = false;
-      if (p->m_kind == pkString) quotes = TXmlCodeWriter::EncodeValueTo(p->m_string.View(), raw, m_value);
-      else AppendHex(p->m_kind == pkOwnStream ? p->m_stream : *p->m_borrowed, m_value);
-      if (!quotes && unquoted) m_writer.WriteParamUnquoted(p->m_name.View(), m_value);
-      else m_writer.WriteParamQuoted(p->m_name.View(), m_value);
     }
   }
 
@@ -148,7 +164,6 @@ class TKnotWriter {
 
   TCodeWriter &m_writer;
   std::vector<Frame> m_stack;
-  QString m_value;  // the encoded value being written, reused
   bool m_emptyKnown = false;
 };
 

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// Window placement: what each kind of window reads and writes, and the desktop bounds.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+
+#include "foundation/knot.h"
+#include "widgets/form_placement.h"
+
+namespace corvina {
+namespace {
+
+// The kinds of window that keep different values.
+struct WindowKind {
+  const char *Name;
+  std::function<void(QWidget &)> Make;
+  bool Maximizable;
+  bool KeepsSize;
+};
+
+const WindowKind kKinds[] = {
+    {"resizable window", [](QWidget &) {}, true, true},
+    {"fixed-size window", [](QWidget &w) { w.setFixedSize(300, 200); }, false, false},
+    {"frameless window", [](QWidget &w) { w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint); },
+     false, true},
+    {"resizable tool window", [](QWidget &w) { w.setWindowFlags(Qt::Tool); }, false, true},
+    {"dialog", [](QWidget &w) { w.setWindowFlags(Qt::Dialog); }, false, true},
+    {"dialog with maximise button",
+     [](QWidget &w) {
+       w.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowMaximizeButtonHint);
+     },
+     true, true},
+};
+
+QRect Desktop() {
+  QRect desktop;
+  for (const QScreen *screen : QGuiApplication::screens()) desktop |= screen->geometry();
+  return desktop;
+}
+
+QStringList ParamNames(const TKnot &Knot) {
+  QStringList names;
+  for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam()) names += p->Name();
+  return names;
+}
+
+TEST(FormPlacement, EachKindWritesWhatItKeeps) {
+  for (const WindowKind &kind : kKinds) {
+    QWidget form;
+    form.resize(300, 200);
+    kind.Make(form);
+    form.move(10, 20);
+    TKnot knot;
+    WriteFormPlacement(knot, form);
+    QStringList expected;
+    if (kind.Maximizable) expected << "Maximized";
+    expected << "Left" << "Top";
+    if (kind.KeepsSize) expected << "Width" << "Height";
+    EXPECT_EQ(ParamNames(knot), expected) << kind.Name;
+    EXPECT_EQ(knot.ReadInteger(u"Left", -1), 10) << kind.Name;
+    EXPECT_EQ(knot.ReadInteger(u"Top", -1), 20) << kind.Name;
+  }
+}
+
+TEST(FormPlacement, EachKindReadsWhatItKeeps) {
+  for (const WindowKind &kind : kKinds) {
+    QWidget form;
+    form.resize(300, 200);
+    kind.Make(form);
+    TKnot knot;
+    knot.WriteBoolean("Maximized", false);
+    knot.WriteInteger("Left", 30);
+    knot.WriteInteger("Top", 40);
+    knot.WriteInteger("Width", 250);
+    knot.WriteInteger("Height", 150);
+    ReadFormPlacement(knot, form);
+    EXPECT_EQ(form.pos(), QPoint(30, 40)) << kind.Name;
+    EXPECT_EQ(form.size(), kind.KeepsSize ? QSize(250, 150) : QSize(300, 200)) << kind.Name;
+    EXPECT_FALSE(form.isMaximized()) << kind.Name;
+    // What a kind does not keep is not read, and a loader reports it.
+    std::vector<TKnot *> knots;
+    std::vector<TKnotParam *> params;
+    knot.CollectUnread(knots, params);
+    QStringList unread;
+    for (TKnotParam *p : params) unread += p->Name();
+    QStringList expected;
+    if (!kind.Maximizable) expected << "Maximized";
+    if (!kind.KeepsSize) expected << "Width" << "Height";
+    EXPECT_EQ(unread, expected) << kind.Name;
+  }
+}
+
+TEST(FormPlacement, MaximizedReadsNothingElse) {
+  QWidget form;
+  form.resize(300, 200);
+  form.move(5, 6);
+  TKnot knot;
+  knot.WriteBoolean("Maximized", true);
+  knot.WriteInteger("Left", 30);
+  ReadFormPlacement(knot, form);
+  EXPECT_TRUE(form.isMaximized());
+  EXPECT_EQ(form.pos(), QPoint(5, 6));
+  EXPECT_FALSE(knot.FindParam(u"Left")->IsRead());
+
+  TKnot written;
+  WriteFormPlacement(written, form);
+  EXPECT_EQ(ParamNames(written), QStringList{"Maximized"});
+  EXPECT_TRUE(written.ReadBoolean(u"Maximized", false));
+}
+
+TEST(FormPlacement, PositionsBeyondTheDesktopKeepTheCurrentOne) {
+  QRect desktop = Desktop();
+  ASSERT_FALSE(desktop.isEmpty());
+  struct Case {
+    int Left, Top;
+    QPoint Expected;
+  };
+  const int w = 300, h = 200;
+  const Case cases[] = {
+      {desktop.left(), desktop.top(), desktop.topLeft()},
+      {desktop.right() + 1 - w, desktop.bottom() + 1 - h,
+       QPoint(desktop.right() + 1 - w, desktop.bottom() + 1 - h)},
+      {desktop.right() + 2 - w, desktop.top(), QPoint(7, desktop.top())},
+      {desktop.left() - 1, desktop.bottom() + 2 - h, QPoint(7, 8)},
+  };
+  for (const Case &c : cases) {
+    QWidget form;
+    form.resize(w, h);
+    form.move(7, 8);
+    TKnot knot;
+    knot.WriteInteger("Left", c.Left);
+    knot.WriteInteger("Top", c.Top);
+    ReadFormPlacement(knot, form);
+    EXPECT_EQ(form.pos(), c.Expected) << c.Left << "," << c.Top;
+  }
+  // A stored size wider than the desktop leaves no position acceptable.
+  QWidget wide;
+  wide.move(7, 8);
+  TKnot knot;
+  knot.WriteInteger("Left", desktop.left());
+  knot.WriteInteger("Top", desktop.top());
+  knot.WriteInteger("Width", desktop.width() + 1);
+  ReadFormPlacement(knot, wide);
+  EXPECT_EQ(wide.x(), 7);
+}
+
+TEST(FormPlacement, NoStoredPositionChangesNothing) {
+  QWidget form;
+  form.resize(300, 200);
+  form.move(7, 8);
+  TKnot knot;
+  knot.WriteInteger("Width", 100);
+  ReadFormPlacement(knot, form);
+  EXPECT_EQ(form.geometry(), QRect(7, 8, 300, 200));
+}
+
+}  // namespace
+}  // namespace corvina

@@ -309,7 +309,11 @@ class TKnotReader {
 };
 
 void TKnot::LoadFromText(const QString &Text) {
-  auto *source = new TSource{Text};  // taken first: Text might live in what Clear frees
+  // Held first: Text might live in what Clear frees. Text over someone else's raw data is
+  // copied, since the knots keep slices of it.
+  auto *source = new TSource{Text};
+  if (source->Text.capacity() == 0 && !source->Text.isEmpty())
+    source->Text = QString(Text.constData(), Text.size());
   Clear();
   SetSource(source);
   if (source->Text.isEmpty() || !TKnotReader(source).Read(*this)) m_state |= m_stateCorrupt;

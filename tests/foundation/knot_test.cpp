@@ -272,5 +272,44 @@ TEST(Knot, ClearEmptiesAllButInheritedOptions) {
   EXPECT_FALSE(knot.IsCorrupt());
 }
 
+TEST(Knot, TextReadStaysValidForEveryHolder) {
+  // Names and values of a read tree are slices of the text read; what they hand out must
+  // stay valid on its own, and a knot moved out of the tree keeps the text alive.
+  auto root = std::make_unique<TKnot>();
+  root->LoadFromText(QStringLiteral("<Doc A=\"x y\" B=1><Sub C=2 D=&amp;/></Doc>"));
+  QString name = root->Name();
+  QString value = root->ReadString(u"A");
+  QString paramName = root->FindParam(u"B")->Name();
+  TKnot *sub = root->FindKnot(u"Sub");
+  sub->SetParent(nullptr);
+  std::unique_ptr<TKnot> kept(sub);
+  root.reset();
+  EXPECT_EQ(name, u"Doc");
+  EXPECT_EQ(value, u"x y");
+  EXPECT_EQ(paramName, u"B");
+  EXPECT_EQ(kept->Name(), u"Sub");
+  EXPECT_EQ(kept->ReadString(u"C"), u"2");
+  EXPECT_EQ(kept->ReadString(u"D"), u"&");
+  EXPECT_EQ(kept->SaveToText(), u"<Sub C=\"2\" D=\"&amp;\"/>\r\n");
+}
+
+TEST(Knot, ParamsReadFromTextChangeLikeAnyOther) {
+  TKnot knot;
+  knot.LoadFromText(u"<K A=1 B=2 C=3><S X=1/></K>");
+  knot.RemoveParam(knot.FindParam(u"B"));
+  knot.FindParam(u"A")->SetStream("\x01");
+  knot.WriteString("E", "5");
+  EXPECT_EQ(testing::Dump(knot), u"K A=<01> C=<3> E=<5>(S X=<1>)");
+  TKnot *sub = knot.FirstKnot();
+  sub->FindParam(u"X")->SetString("changed");
+  sub->AddParam("Y");
+  sub->RemoveParam(sub->FindParam(u"X"));
+  EXPECT_EQ(testing::Dump(*sub), u"S Y");
+  knot.Assign(*sub);  // the source's parameters go before it does
+  EXPECT_EQ(testing::Dump(knot), u"S Y");
+  knot.LoadFromText(knot.SaveToText());
+  EXPECT_EQ(testing::Dump(knot), u"S Y");
+}
+
 }  // namespace
 }  // namespace corvina

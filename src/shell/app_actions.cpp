@@ -76,8 +76,10 @@ void TCustomFixActions::AddToList(QAction *Action) {
 void TCustomFixActions::Execute(QAction *Action) {
   RunGuarded([&] {
     auto *fix = qobject_cast<TFixAction *>(Action);
-    if (fix && fix->OnExecute) fix->OnExecute(fix);
-    else ExecuteDefault(Action->objectName());
+    if (fix && fix->OnExecute)
+      fix->OnExecute(fix);
+    else
+      ExecuteDefault(Action->objectName());
   });
 }
 
@@ -89,8 +91,10 @@ void TCustomFixActions::DeclareProperty(QPointer<QAction> &Property, const TFixA
 
 void TCustomFixActions::CreateDeclaredActions() {
   for (const TActionProperty &p : m_properties) {
-    if (*p.Property) AddToList(*p.Property);
-    else *p.Property = FixAction(QString::fromLatin1(p.Def.Name), p.Def.Shortcut);
+    if (*p.Property)
+      AddToList(*p.Property);
+    else
+      *p.Property = FixAction(QString::fromLatin1(p.Def.Name), p.Def.Shortcut);
   }
 }
 
@@ -199,9 +203,12 @@ void TViewerAppActions::UpdateStates() {
 void TViewerAppActions::ExecuteDefault(const QString &Name) {
   TDocumentorInterface *documentor = Documentor();
   if (!documentor) return;
-  if (Is(Name, "FileOpen")) documentor->OpenWithDialog();
-  else if (Is(Name, "FileClose")) documentor->CloseCurrent();
-  else if (Is(Name, "FileCloseAll")) documentor->CloseAll();
+  if (Is(Name, "FileOpen"))
+    documentor->OpenWithDialog();
+  else if (Is(Name, "FileClose"))
+    documentor->CloseCurrent();
+  else if (Is(Name, "FileCloseAll"))
+    documentor->CloseAll();
 }
 
 // --- TEditorAppActions ---
@@ -229,10 +236,14 @@ void TEditorAppActions::UpdateStates() {
 void TEditorAppActions::ExecuteDefault(const QString &Name) {
   TDocumentorInterface *documentor = Documentor();
   if (!documentor) return;
-  if (Is(Name, "FileNew")) documentor->NewDocument(false);
-  else if (Is(Name, "FileSave")) documentor->Save();
-  else if (Is(Name, "FileSaveAs")) documentor->SaveAs();
-  else if (Is(Name, "FileSaveAll")) documentor->SaveAll();
+  if (Is(Name, "FileNew"))
+    documentor->NewDocument(false);
+  else if (Is(Name, "FileSave"))
+    documentor->Save();
+  else if (Is(Name, "FileSaveAs"))
+    documentor->SaveAs();
+  else if (Is(Name, "FileSaveAll"))
+    documentor->SaveAll();
 }
 
 }  // namespace corvina

@@ -35,8 +35,10 @@ TApplicationErrorHandler SetApplicationErrorHandler(TApplicationErrorHandler Han
 void ShowApplicationError(const std::exception &Error) {
   const auto *error = dynamic_cast<const EError *>(&Error);
   const QString message = error ? error->Message() : QString::fromLocal8Bit(Error.what());
-  if (const auto &handler = InstalledHandler()) handler(message);
-  else ShowInMessageBox(message);
+  if (const auto &handler = InstalledHandler())
+    handler(message);
+  else
+    ShowInMessageBox(message);
 }
 
 bool RunGuarded(const std::function<void()> &Command) {

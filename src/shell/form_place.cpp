@@ -42,8 +42,10 @@ void TFormPlace::SavePlacement() {
 
 bool TFormPlace::eventFilter(QObject *Watched, QEvent *Event) {
   if (Watched == m_form) {
-    if (Event->type() == QEvent::Show && !m_restored) RunGuarded([this] { RestorePlacement(); });
-    else if (Event->type() == QEvent::Close) RunGuarded([this] { SavePlacement(); });
+    if (Event->type() == QEvent::Show && !m_restored)
+      RunGuarded([this] { RestorePlacement(); });
+    else if (Event->type() == QEvent::Close)
+      RunGuarded([this] { SavePlacement(); });
   }
   return false;
 }

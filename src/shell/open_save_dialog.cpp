@@ -37,8 +37,10 @@ TFileDialogSetup TOpenSaveDialog::Setup(TFileDialogKind Kind) const {
 
 bool TOpenSaveDialog::Accept(TFileDialogKind Kind, const QStringList &Chosen) {
   if (Chosen.isEmpty()) return false;
-  if (Kind == TFileDialogKind::OpenMulti) m_files = Chosen;
-  else FileName = Chosen.first();
+  if (Kind == TFileDialogKind::OpenMulti)
+    m_files = Chosen;
+  else
+    FileName = Chosen.first();
   return true;
 }
 

@@ -22,10 +22,10 @@ enum class TFileDialogKind { Open, OpenMulti, Save };
 // Everything a dialog is given, computed without showing one.
 struct TFileDialogSetup {
   QString Title;
-  QString FilterText;         // the "|"-joined filter text
-  QStringList NameFilters;    // the same as Qt name filters
+  QString FilterText;           // the "|"-joined filter text
+  QStringList NameFilters;      // the same as Qt name filters
   QStringList DefaultSuffixes;  // per name filter: the extension a typed name gets on saving
-  QString DefaultSuffix;      // the first filter's; empty for "All Files" or when saving none
+  QString DefaultSuffix;        // the first filter's; empty for "All Files" or when saving none
   QString InitialFile;
   QFileDialog::AcceptMode AcceptMode = QFileDialog::AcceptOpen;
   QFileDialog::FileMode FileMode = QFileDialog::ExistingFile;

@@ -27,8 +27,7 @@ void EnableByContent(QMenu *MenuItem) {
 
 TReopenFilesMenuFiller::TReopenFilesMenuFiller(QObject *Owner) : QObject(Owner) {}
 
-void TReopenFilesMenuFiller::ClearItems(QMenu *MenuItem, QAction *AfterItem,
-                                        QAction *BeforeItem) {
+void TReopenFilesMenuFiller::ClearItems(QMenu *MenuItem, QAction *AfterItem, QAction *BeforeItem) {
   if (!MenuItem) return;
   const QList<QAction *> actions = MenuItem->actions();
   for (qsizetype i = RangeStart(actions, AfterItem); i < actions.size(); ++i) {

@@ -33,9 +33,8 @@ void TSessionFile::SaveFileAs(const QString &Name) {
   if (Name.isEmpty()) return;
   m_root->SetName(QFileInfo(Name).completeBaseName());
   try {
-    SafeReplaceFile(Name, [this](QIODevice &Device) {
-      m_root->SaveToStream(Device, TTextEncoding::Ansi);
-    });
+    SafeReplaceFile(
+        Name, [this](QIODevice &Device) { m_root->SaveToStream(Device, TTextEncoding::Ansi); });
   } catch (...) {
   }
 }

@@ -78,7 +78,7 @@ TEST(IntegerPropertyTest, SetValueClampsIntoTheRange) {
 }
 
 struct StoredCase {
-  const char *Name;   // property under Sheet
+  const char *Name;  // property under Sheet
   const char *Stored;
   const char *Expected;  // Value as text after loading
 };
@@ -111,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredCase{"FontSize", "Huge", "0"}, StoredCase{"FontSize", "", "0"},
                     StoredCase{"NonPrintingCharacters", "1", "true"},
                     StoredCase{"NonPrintingCharacters", "yes", "false"},
-                    StoredCase{"Theme", "Dark Blue", "Dark Blue"},
-                    StoredCase{"Theme", "", ""}));
+                    StoredCase{"Theme", "Dark Blue", "Dark Blue"}, StoredCase{"Theme", "", ""}));
 
 TEST(PropertyTreeTest, MissingKnotsKeepCurrentValues) {
   TSettings s;
@@ -189,14 +188,13 @@ TEST(PropertyNotifyTest, EachRealChangeNotifiesTheGroupAndTheRoot) {
   s.NonPrinting->SetValue(true);
   s.CaretSize->SetValue(50);
   s.Theme->SetValue("Dark");
-  s.CaretSize->SetValue(70);   // clamps to 20 again: no change
-  s.Theme->SetValue("Dark");   // the same text: no change
-  s.FontSize->SetValue(0);     // already the default
+  s.CaretSize->SetValue(70);  // clamps to 20 again: no change
+  s.Theme->SetValue("Dark");  // the same text: no change
+  s.FontSize->SetValue(0);    // already the default
   EXPECT_EQ(sheet.Count, 3);
   EXPECT_EQ(root.Count, 3);
   EXPECT_EQ(caret.Count, 1);
-  EXPECT_EQ(s.Sheet->ChangedBy,
-            (std::vector<TProperty *>{s.NonPrinting, s.CaretSize, s.Theme}));
+  EXPECT_EQ(s.Sheet->ChangedBy, (std::vector<TProperty *>{s.NonPrinting, s.CaretSize, s.Theme}));
   EXPECT_EQ(s.Root.ChangedBy, s.Sheet->ChangedBy);
 }
 
@@ -242,11 +240,10 @@ TEST(PropertyAssignTest, CopiesByPositionReportingRealChanges) {
   EXPECT_EQ(target.CaretSize->Value(), 12);
   EXPECT_EQ(target.FontSize->Value(), 1);
   EXPECT_FALSE(target.Backup->Value());
-  EXPECT_EQ(sheet.Count, 1);   // once, at its unlock
+  EXPECT_EQ(sheet.Count, 1);  // once, at its unlock
   EXPECT_EQ(root.Count, 1);
   EXPECT_EQ(backup.Count, 1);  // its own change
-  EXPECT_EQ(target.Sheet->ChangedBy,
-            (std::vector<TProperty *>{target.CaretSize, target.FontSize}));
+  EXPECT_EQ(target.Sheet->ChangedBy, (std::vector<TProperty *>{target.CaretSize, target.FontSize}));
 }
 
 TEST(PropertyAssignTest, MismatchedShapesLeaveTheRestAlone) {

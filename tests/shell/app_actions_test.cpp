@@ -82,7 +82,8 @@ class AppActionsTest : public testing::Test {
   }
 
   QAction *Find(const QString &Name) {
-    for (TCustomFixActions *list : std::initializer_list<TCustomFixActions *>{&app, &viewer, &editor})
+    for (TCustomFixActions *list :
+         std::initializer_list<TCustomFixActions *>{&app, &viewer, &editor})
       if (QAction *a = list->FindAction(Name)) return a;
     return nullptr;
   }
@@ -104,11 +105,11 @@ struct ActionCase {
 
 TEST_F(AppActionsTest, FixedNamesShortcutsAndCaptions) {
   const ActionCase cases[] = {
-      {"FileExit", {}, 2042},       {"HelpHelp", QKeySequence(Qt::Key_F1), 2057},
-      {"HelpAbout", {}, 2066},      {"FileOpen", QKeySequence(Qt::CTRL | Qt::Key_O), 2033},
-      {"FileClose", {}, 2037},      {"FileCloseAll", {}, 2039},
-      {"FileNew", {}, 2032},        {"FileSave", QKeySequence(Qt::CTRL | Qt::Key_S), 2035},
-      {"FileSaveAs", {}, 2036},     {"FileSaveAll", {}, 2038}};
+      {"FileExit", {}, 2042},   {"HelpHelp", QKeySequence(Qt::Key_F1), 2057},
+      {"HelpAbout", {}, 2066},  {"FileOpen", QKeySequence(Qt::CTRL | Qt::Key_O), 2033},
+      {"FileClose", {}, 2037},  {"FileCloseAll", {}, 2039},
+      {"FileNew", {}, 2032},    {"FileSave", QKeySequence(Qt::CTRL | Qt::Key_S), 2035},
+      {"FileSaveAs", {}, 2036}, {"FileSaveAll", {}, 2038}};
   for (const ActionCase &c : cases) {
     QAction *action = Find(c.Name);
     ASSERT_NE(action, nullptr) << c.Name;
@@ -128,7 +129,7 @@ TEST_F(AppActionsTest, CaptionsFollowTheLanguage) {
   Localization().SetLanguage(kEnglishLanguageId);
   for (int id : {2042, 2033, 2036}) {
     const QString english = Localization().LoadStringIn(id, kEnglishLanguageId);
-    const QAction *action = id == 2042 ? app.ExitAction()
+    const QAction *action = id == 2042   ? app.ExitAction()
                             : id == 2033 ? viewer.OpenAction()
                                          : editor.SaveAsAction();
     EXPECT_EQ(action->text(), english) << id;

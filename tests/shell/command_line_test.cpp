@@ -27,10 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MaskTest,
     testing::Values(MaskCase{"x.settings", "*.settings", true},
                     MaskCase{"/home/u/X.SETTINGS", "*.settings", true},
-                    MaskCase{"x.settings.bak", "*.settings", false},
-                    MaskCase{"a.cvn", "*.*", true}, MaskCase{"-exit", "*.*", false},
-                    MaskCase{"abc", "a?c", true}, MaskCase{"ac", "a?c", false},
-                    MaskCase{"", "*", true}, MaskCase{"", "?", false},
+                    MaskCase{"x.settings.bak", "*.settings", false}, MaskCase{"a.cvn", "*.*", true},
+                    MaskCase{"-exit", "*.*", false}, MaskCase{"abc", "a?c", true},
+                    MaskCase{"ac", "a?c", false}, MaskCase{"", "*", true}, MaskCase{"", "?", false},
                     MaskCase{"aXbXc", "*b*c", true}, MaskCase{"abcbd", "*b?", true},
                     MaskCase{"Straße.cvn", "STRASSE.cvn", false},
                     MaskCase{"ÄÖ.cvn", "äö.*", true}));
@@ -76,18 +75,17 @@ TEST_P(ExtractValueTest, SplitsAtFirstEqualsAndUnquotes) {
   EXPECT_EQ(line.Count(), c.Found ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExtractValueTest,
-    testing::Values(ValueCase{"lang=\"de\"", "lang", true, "de"},
-                    ValueCase{"LANG=de", "lang", true, "de"},
-                    ValueCase{"lang=a=b", "lang", true, "a=b"},
-                    ValueCase{"lang=\"", "lang", true, "\""},
-                    ValueCase{"lang=\"\"", "lang", true, ""},
-                    ValueCase{"lang=\"a", "lang", true, "\"a"},
-                    ValueCase{"lang=", "lang", true, ""},
-                    ValueCase{"lang", "lang", true, ""},
-                    ValueCase{"language=de", "lang", false, "unchanged"},
-                    ValueCase{"=x", "", true, "x"}));
+INSTANTIATE_TEST_SUITE_P(Table, ExtractValueTest,
+                         testing::Values(ValueCase{"lang=\"de\"", "lang", true, "de"},
+                                         ValueCase{"LANG=de", "lang", true, "de"},
+                                         ValueCase{"lang=a=b", "lang", true, "a=b"},
+                                         ValueCase{"lang=\"", "lang", true, "\""},
+                                         ValueCase{"lang=\"\"", "lang", true, ""},
+                                         ValueCase{"lang=\"a", "lang", true, "\"a"},
+                                         ValueCase{"lang=", "lang", true, ""},
+                                         ValueCase{"lang", "lang", true, ""},
+                                         ValueCase{"language=de", "lang", false, "unchanged"},
+                                         ValueCase{"=x", "", true, "x"}));
 
 TEST(CommandLineTest, ExtractValueTakesTheFirstOfSeveral) {
   TCommandLine line({"n=1", "N=2"});

@@ -41,16 +41,32 @@ TEST_P(BuildFilterTest, TextAndDefaultExtensions) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BuildFilterTest,
     testing::Values(
-        BuildCase{"OpenMergedAllLast", true, true, true, false,
+        BuildCase{"OpenMergedAllLast",
+                  true,
+                  true,
+                  true,
+                  false,
                   "PNG (*.png)|*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*",
                   {"png", "jpg", ""}},
-        BuildCase{"OpenMergedAllFirst", true, true, false, true,
+        BuildCase{"OpenMergedAllFirst",
+                  true,
+                  true,
+                  false,
+                  true,
                   "All Files (*.*)|*.*|PNG (*.png)|*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg",
                   {"", "png", "jpg"}},
-        BuildCase{"SaveSeparate", false, false, true, false,
+        BuildCase{"SaveSeparate",
+                  false,
+                  false,
+                  true,
+                  false,
                   "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|jpeg (*.jpeg)|*.jpeg|All Files (*.*)|*.*",
                   {"png", "jpg", "jpeg", ""}},
-        BuildCase{"NoAllFiles", false, false, false, false,
+        BuildCase{"NoAllFiles",
+                  false,
+                  false,
+                  false,
+                  false,
                   "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|jpeg (*.jpeg)|*.jpeg",
                   {"png", "jpg", "jpeg"}}),
     [](const auto &info) { return std::string(info.param.Name); });
@@ -105,10 +121,9 @@ TEST_F(FileFiltersTest, AddFilterAtFrontAndDisplayNames) {
 }
 
 TEST(NameFiltersTest, FilterTextBecomesQtNameFilters) {
-  EXPECT_EQ(
-      FilterTextToNameFilters(
-          "PNG (*.png)|*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*"),
-      QStringList({"PNG (*.png)", "JPEG (*.jpg *.jpeg)", "All Files (*)"}));
+  EXPECT_EQ(FilterTextToNameFilters(
+                "PNG (*.png)|*.png|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg|All Files (*.*)|*.*"),
+            QStringList({"PNG (*.png)", "JPEG (*.jpg *.jpeg)", "All Files (*)"}));
   EXPECT_EQ(FilterTextToNameFilters("Plain|*.txt"), QStringList({"Plain (*.txt)"}));
   EXPECT_TRUE(FilterTextToNameFilters("").isEmpty());
 }

@@ -33,7 +33,8 @@ class HookerTest : public testing::Test {
  protected:
   HookerTest() {
     control.Log = &log;
-    previous = SetApplicationErrorHandler([this](const QString &m) { log.push_back("error " + m); });
+    previous =
+        SetApplicationErrorHandler([this](const QString &m) { log.push_back("error " + m); });
   }
   ~HookerTest() override { SetApplicationErrorHandler(previous); }
 

@@ -29,8 +29,7 @@ struct SetupCase {
 
 void PrintTo(const SetupCase &c, std::ostream *os) { *os << c.Name; }
 
-class DialogSetupTest : public OpenSaveDialogTest,
-                        public testing::WithParamInterface<SetupCase> {};
+class DialogSetupTest : public OpenSaveDialogTest, public testing::WithParamInterface<SetupCase> {};
 
 TEST_P(DialogSetupTest, NameFiltersFollowTheOptions) {
   const SetupCase &c = GetParam();
@@ -44,18 +43,32 @@ const QString kPng = "PNG (*.png)", kJpeg = "JPEG (*.jpg *.jpeg)", kAll = "All F
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogSetupTest,
-    testing::Values(
-        SetupCase{"OpenDefault", TFileDialogKind::Open, 0, {kPng, kJpeg, kAll}, ""},
-        SetupCase{"OpenAllFirst", TFileDialogKind::OpenMulti, osoDefaultFilterAll,
-                  {kAll, kPng, kJpeg}, ""},
-        SetupCase{"OpenNoAll", TFileDialogKind::Open, osoOpenNoAllFiles | osoDefaultFilterAll,
-                  {kPng, kJpeg}, ""},
-        SetupCase{"OpenNoMerge", TFileDialogKind::Open, osoNoMergeOpenFilters,
-                  {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)", kAll}, ""},
-        SetupCase{"SaveDefault", TFileDialogKind::Save, osoDefaultFilterAll | osoOpenNoAllFiles,
-                  {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)", kAll}, "png"},
-        SetupCase{"SaveNoAll", TFileDialogKind::Save, osoSaveNoAllFiles,
-                  {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)"}, "png"}));
+    testing::Values(SetupCase{"OpenDefault", TFileDialogKind::Open, 0, {kPng, kJpeg, kAll}, ""},
+                    SetupCase{"OpenAllFirst",
+                              TFileDialogKind::OpenMulti,
+                              osoDefaultFilterAll,
+                              {kAll, kPng, kJpeg},
+                              ""},
+                    SetupCase{"OpenNoAll",
+                              TFileDialogKind::Open,
+                              osoOpenNoAllFiles | osoDefaultFilterAll,
+                              {kPng, kJpeg},
+                              ""},
+                    SetupCase{"OpenNoMerge",
+                              TFileDialogKind::Open,
+                              osoNoMergeOpenFilters,
+                              {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)", kAll},
+                              ""},
+                    SetupCase{"SaveDefault",
+                              TFileDialogKind::Save,
+                              osoDefaultFilterAll | osoOpenNoAllFiles,
+                              {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)", kAll},
+                              "png"},
+                    SetupCase{"SaveNoAll",
+                              TFileDialogKind::Save,
+                              osoSaveNoAllFiles,
+                              {kPng, "JPEG (*.jpg)", "JPEG (*.jpeg)"},
+                              "png"}));
 
 TEST_F(OpenSaveDialogTest, SaveSetupAndSuffixPerFilter) {
   const TFileDialogSetup setup = dialog.Setup(TFileDialogKind::Save);

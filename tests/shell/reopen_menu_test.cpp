@@ -26,9 +26,9 @@ class ItemCaptionTest : public testing::TestWithParam<CaptionCase> {};
 
 TEST_P(ItemCaptionTest, HidesFolderAndExtensionAsAsked) {
   const CaptionCase &c = GetParam();
-  EXPECT_EQ(TReopenFilesMenuFiller::ItemCaption(QString::fromUtf8(c.File), c.ShowExtension,
-                                                c.ShowFolder),
-            QString::fromUtf8(c.Caption));
+  EXPECT_EQ(
+      TReopenFilesMenuFiller::ItemCaption(QString::fromUtf8(c.File), c.ShowExtension, c.ShowFolder),
+      QString::fromUtf8(c.Caption));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,13 +65,14 @@ class ReopenMenuTest : public testing::Test {
 
 TEST_F(ReopenMenuTest, FillsBetweenTheTwoItemsInOrder) {
   QStringList created;
-  filler.Fill(&recent, &menu,
-              [&](TReopenFilesMenuFiller *sender, const QString &name, QAction *item) {
-                EXPECT_EQ(sender, &filler);
-                EXPECT_EQ(item->toolTip(), name);
-                created << name;
-              },
-              2, false, false, last, first);
+  filler.Fill(
+      &recent, &menu,
+      [&](TReopenFilesMenuFiller *sender, const QString &name, QAction *item) {
+        EXPECT_EQ(sender, &filler);
+        EXPECT_EQ(item->toolTip(), name);
+        created << name;
+      },
+      2, false, false, last, first);
   EXPECT_EQ(Texts(), QStringList({"New", "-", "1", "2", "-", "Exit"}));
   EXPECT_EQ(created, QStringList({"/d/1.cvn", "/d/2.cvn"}));
 

@@ -167,8 +167,10 @@ TEST_P(RecentFilesTableTest, AddsMovesTrimsAndRemoves) {
   Fill(c.Initial);
   recent.SetMaxStoredCount(c.MaxCount);
   changes = 0;
-  if (c.Remove) recent.RemoveFile(c.File);
-  else recent.AddFile(c.File);
+  if (c.Remove)
+    recent.RemoveFile(c.File);
+  else
+    recent.AddFile(c.File);
   EXPECT_EQ(recent.FileNames(), c.Expected);
   EXPECT_EQ(changes, c.Changes);
 }
@@ -180,14 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecentCase{"SeventhDropsTheOldest", kSix, 6, false, "/d/7.cvn",
                    QStringList{"/d/7.cvn"} + kSix.mid(0, 5), 1},
-        RecentCase{"ListedFileMovesToTop", kSix, 6, false, "/d/3.cvn",
-                   {"/d/3.cvn", "/d/6.cvn", "/d/5.cvn", "/d/4.cvn", "/d/2.cvn", "/d/1.cvn"}, 1},
-        RecentCase{"SameFileByCleanPath", kSix, 6, false, "/d/./x/../3.cvn",
-                   {"/d/./x/../3.cvn", "/d/6.cvn", "/d/5.cvn", "/d/4.cvn", "/d/2.cvn",
-                    "/d/1.cvn"},
+        RecentCase{"ListedFileMovesToTop",
+                   kSix,
+                   6,
+                   false,
+                   "/d/3.cvn",
+                   {"/d/3.cvn", "/d/6.cvn", "/d/5.cvn", "/d/4.cvn", "/d/2.cvn", "/d/1.cvn"},
                    1},
-        RecentCase{"LetterCaseMakesAnotherFile", {"/d/a.cvn"}, 6, false, "/d/A.cvn",
-                   {"/d/A.cvn", "/d/a.cvn"}, 1},
+        RecentCase{"SameFileByCleanPath",
+                   kSix,
+                   6,
+                   false,
+                   "/d/./x/../3.cvn",
+                   {"/d/./x/../3.cvn", "/d/6.cvn", "/d/5.cvn", "/d/4.cvn", "/d/2.cvn", "/d/1.cvn"},
+                   1},
+        RecentCase{"LetterCaseMakesAnotherFile",
+                   {"/d/a.cvn"},
+                   6,
+                   false,
+                   "/d/A.cvn",
+                   {"/d/A.cvn", "/d/a.cvn"},
+                   1},
         RecentCase{"ZeroCountAddsNothing", {}, 0, false, "/d/a.cvn", {}, 0},
         RecentCase{"RemoveListed", {"/d/a.cvn", "/d/b.cvn"}, 6, true, "/d/a.cvn", {"/d/b.cvn"}, 1},
         RecentCase{"RemoveUnlisted", {"/d/a.cvn"}, 6, true, "/d/z.cvn", {"/d/a.cvn"}, 0}));

@@ -104,7 +104,13 @@ QString TKnotParam::Path() const {
   return path;
 }
 
+const QString &TKnotParam::Name() const {
+  if (m_name.IsSlice()) m_owner->m_state &= ~TKnot::m_stateParamsPlain;  // made a string now
+  return m_name.Text();
+}
+
 void TKnotParam::SetNone() {
+  m_owner->m_state &= ~TKnot::m_stateParamsPlain;
   switch (m_kind) {
     case pkString: m_string.~TKnotText(); break;
     case pkOwnStream: m_stream.~QByteArray(); break;
@@ -240,6 +246,7 @@ TKnot *TKnot::ParentKnot() const { return Marked(Parent()); }
 // ---- TKnot: parameters ----
 
 TKnotParam *TKnot::AppendParam(const QString &Name) {
+  m_state &= ~m_stateParamsPlain;
   auto *param = new TKnotParam(this, Name);
   LinkParam(param);
   return param;
@@ -388,14 +395,17 @@ void TKnot::Assign(const TKnot &Source) {
 }
 
 void TKnot::ClearParams() {
-  for (TKnotParam *p = m_firstParam; p;) {
-    TKnotParam *next = p->m_next;
-    DestroyParam(p);
-    p = next;
+  if (!(m_state & m_stateParamsPlain)) {
+    for (TKnotParam *p = m_firstParam; p;) {
+      TKnotParam *next = p->m_next;
+      DestroyParam(p);
+      p = next;
+    }
   }
   m_firstParam = m_lastParam = nullptr;
   if (!(m_state & m_stateInlineParams)) ::operator delete(m_paramBlock);
   m_paramBlock = nullptr;
+  m_state &= ~(m_stateInlineParams | m_stateParamsPlain);
 }
 
 void TKnot::ClearKnots() {

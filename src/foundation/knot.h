@@ -36,7 +36,6 @@ enum class TKnotParamKind {
 };
 using enum TKnotParamKind;
 
-
 // Text of a knot tree that is either a string of its own or a slice of the text the knot was
 // read from. A slice is held as a QString over raw data (no allocation, no counting) and is
 // never handed out as it is: Text() first turns it into a string of its own, ToString()
@@ -80,7 +79,7 @@ class TKnotParam {
 
   TKnot *Owner() const { return m_owner; }
   TKnotParam *NextParam() const { return m_next; }
-  const QString &Name() const { return m_name.Text(); }
+  const QString &Name() const;
   bool IsRead() const { return m_read; }
   void SetRead(bool Read) const { m_read = Read; }
   TKnotParamKind Kind() const { return m_kind; }
@@ -254,6 +253,9 @@ class TKnot : public TNode {
   static constexpr uint8_t m_stateEmpty = 0x04;  // scratch of the writer: IsEmpty, precomputed
   // The parameter block shares the knot's own allocation (made so by the reader).
   static constexpr uint8_t m_stateInlineParams = 0x08;
+  // Every parameter is in the block and holds nothing of its own (names and values are
+  // slices), so none needs its destructor. Anything that changes a parameter clears it.
+  static constexpr uint8_t m_stateParamsPlain = 0x10;
 
   // The text that knots read from it point into (names and values are slices of it), shared
   // by them. Counted without atomic operations: the knots of one tree, and those detached

@@ -100,7 +100,9 @@ class TKnotReader {
 
  private:
   void SkipSpace() {
-    while (m_p < m_end && Is(*m_p, kSpace)) ++m_p;
+    const QChar *p = m_p;
+    while (p < m_end && Is(*p, kSpace)) ++p;
+    m_p = p;
   }
 
   // Moves to the next occurrence of C at or after the current position, or to the end.
@@ -169,6 +171,7 @@ class TKnotReader {
 
   void MakeParams(TKnot &Knot, TKnotParam *Block) {
     Knot.m_paramBlock = Block;
+    if (m_decoded.empty()) Knot.m_state |= TKnot::m_stateParamsPlain;
     for (const PendingParam &pending : m_pending) {
       QStringView name(pending.Name, pending.NameSize);
       // Made by constructors only: the fresh memory is written, never read first.
@@ -197,7 +200,9 @@ class TKnotReader {
         return true;
       }
       const QChar *token = m_p;
-      while (m_p < m_end && !Is(*m_p, kTokenEnd)) ++m_p;
+      const QChar *p = token;
+      while (p < m_end && !Is(*p, kTokenEnd)) ++p;
+      m_p = p;
       if (m_name.isEmpty()) {
         if (m_p != token) m_name = QStringView(token, m_p);
         else m_failed = true;
@@ -230,8 +235,9 @@ class TKnotReader {
 
   // At the "=" after a parameter name.
   void ReadValue(PendingParam &Param) {
-    const QChar *p = ++m_p;  // a local cursor: the loop is the hottest of the reader
-    const QChar *value = p;
+    const QChar *value = ++m_p;
+    if (ReadPlainValue(Param, value)) return;
+    const QChar *p = value;  // a local cursor: the loop is the hottest of the reader
     bool inside = false;
     int quotes = 0;
     int ampersands = 0;
@@ -242,7 +248,7 @@ class TKnotReader {
         ++quotes;
       } else if (c == u'&') {
         ++ampersands;
-      } else if (!inside && c < 128 && (kClasses.Class[c] & kValueEnd)) {
+      } else if (!inside && IsValueEnd(c)) {
         break;
       }
     }
@@ -261,6 +267,34 @@ class TKnotReader {
       Param.Decoded = qsizetype(m_decoded.size());
       DecodeValueTo(text, quotes, ampersands, m_decoded.emplace_back());
     }
+  }
+
+  static bool IsValueEnd(char16_t C) { return C < 128 && (kClasses.Class[C] & kValueEnd); }
+
+  // The common values, found without the general loop: plain text up to its end, or plain
+  // text in double quotes followed by the end. Anything else (quotes or "&" within, a value
+  // at the end of the text) is left to the general loop.
+  bool ReadPlainValue(PendingParam &Param, const QChar *Value) {
+    const QChar *p = Value;
+    bool quoted = p < m_end && *p == u'"';
+    if (quoted) {
+      p = FindQuoteMark(p + 1, m_end);
+      if (p == m_end || *p != u'"') return false;
+      ++p;
+      if (p == m_end || !IsValueEnd(p->unicode())) return false;
+    } else {
+      p = FindValueMark(p, m_end);
+      if (p == m_end || !IsValueEnd(p->unicode())) return false;
+    }
+    m_p = p;
+    if (quoted) {
+      Param.Value = Value + 1;
+      Param.ValueSize = p - Value - 2;
+    } else if (p != Value) {
+      Param.Value = Value;
+      Param.ValueSize = p - Value;
+    }
+    return true;
   }
 
   // Reads content of Knot up to the next tag. Returns true at a "<" that opens a sub, false

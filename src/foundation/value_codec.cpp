@@ -220,6 +220,7 @@ void DecodeValueTo(QStringView Text, int QuoteCount, int AmpersandCount, QString
     reduced.remove(0, w);
     Text = reduced;
   }
+  Out.reserve(Out.size() + Text.size());  // decoding never lengthens the text
   if (AmpersandCount <= 0) {
     Out.append(Text);
     return;

@@ -293,6 +293,23 @@ TEST(Knot, TextReadStaysValidForEveryHolder) {
   EXPECT_EQ(kept->SaveToText(), u"<Sub C=\"2\" D=\"&amp;\"/>\r\n");
 }
 
+TEST(Knot, StringsMadeFromReadTextAreFreedWithTheKnot) {
+  // Checked by the leak sanitizer: a name turned into a string on demand, a decoded value
+  // and a changed value all belong to parameters made in one block with their knot.
+  for (int change = 0; change < 4; ++change) {
+    auto root = std::make_unique<TKnot>();
+    root->LoadFromText(u"<R><K A=x B=y/><L C=&amp;/></R>");
+    TKnot *k = root->FindKnot(u"K");
+    if (change == 0) {
+      EXPECT_EQ(k->FindParam(u"A")->Name(), u"A");
+    }
+    if (change == 1) k->FindParam(u"B")->SetString(QString(1000, u'z'));
+    if (change == 2) k->FindParam(u"B")->SetStream(QByteArray(1000, 'z'));
+    if (change == 3) k->WriteString("New", QString(1000, u'n'));
+    EXPECT_EQ(root->FindKnot(u"L")->ReadString(u"C"), u"&");
+  }
+}
+
 TEST(Knot, ParamsReadFromTextChangeLikeAnyOther) {
   TKnot knot;
   knot.LoadFromText(u"<K A=1 B=2 C=3><S X=1/></K>");

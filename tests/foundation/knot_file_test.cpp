@@ -51,6 +51,17 @@ TEST(KnotFile, ByteOrderMarksChooseTheEncoding) {
   }
 }
 
+TEST(KnotFile, Utf16CarriesUnpairedSurrogates) {
+  TKnot knot("Doc");
+  QString value = QString(QChar(0xD800)) + u'x' + QChar(0xDC00);
+  knot.WriteString("T", value);
+  for (TTextEncoding encoding : {TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+    TKnot read;
+    read.LoadFromBytes(knot.SaveToBytes(encoding));
+    EXPECT_EQ(read.ReadString(u"T"), value) << int(encoding);
+  }
+}
+
 TEST(KnotFile, MalformedBytesNeverFailTheLoad) {
   struct Case {
     QByteArray Bytes;

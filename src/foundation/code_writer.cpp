@@ -113,9 +113,7 @@ bool TXmlCodeWriter::EncodeValueTo(QStringView Text, bool Raw, QString &Out) {
   return Raw ? EncodeRawTo(Text, Out) : EncodeEntitiesTo(Text, Out);
 }
 
-bool TXmlCodeWriter::ValueNeedsQuotes(QStringView Text, bool Raw) {
-  return NeedsQuotes(Text, Raw);
-}
+bool TXmlCodeWriter::ValueNeedsQuotes(QStringView Text, bool Raw) { return NeedsQuotes(Text, Raw); }
 
 QString TXmlCodeWriter::DecodeValue(QStringView Text, int QuoteCount, int AmpersandCount) {
   QString out;

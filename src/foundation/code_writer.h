@@ -70,8 +70,10 @@ class TCodeWriter {
   friend class TKnotWriter;  // appends pieces of knot text straight to the buffer
   template <class T>
   static QString FmtArg(const T &Value) {
-    if constexpr (std::is_arithmetic_v<T>) return QString::number(Value);
-    else return QString(Value);
+    if constexpr (std::is_arithmetic_v<T>)
+      return QString::number(Value);
+    else
+      return QString(Value);
   }
   // The buffer after preparing the last line as Write does (creating it, indenting it), for
   // writers that append pieces without building a temporary string first.

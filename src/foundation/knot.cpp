@@ -55,14 +55,16 @@ QString FileNotFoundText(const QString &FileName) {
 QString TKnotParam::AsString() const {
   m_read = true;
   switch (m_kind) {
-    case pkString: return m_string.ToString();
+    case pkString:
+      return m_string.ToString();
     case pkOwnStream:
     case pkBorrowedStream: {
       QString hex;
       AppendHex(m_kind == pkOwnStream ? m_stream : *m_borrowed, hex);
       return hex;
     }
-    case pkNone: break;
+    case pkNone:
+      break;
   }
   return {};
 }
@@ -70,10 +72,16 @@ QString TKnotParam::AsString() const {
 bool TKnotParam::ReadStream(QByteArray &Stream) const {
   m_read = true;
   switch (m_kind) {
-    case pkNone: return true;
-    case pkOwnStream: Stream = m_stream; return true;
-    case pkBorrowedStream: Stream = *m_borrowed; return true;
-    case pkString: break;
+    case pkNone:
+      return true;
+    case pkOwnStream:
+      Stream = m_stream;
+      return true;
+    case pkBorrowedStream:
+      Stream = *m_borrowed;
+      return true;
+    case pkString:
+      break;
   }
   QStringView text = m_string.View();
   if (text.size() % 2 != 0) return false;
@@ -112,10 +120,15 @@ const QString &TKnotParam::Name() const {
 void TKnotParam::SetNone() {
   m_owner->m_state &= ~TKnot::m_stateParamsPlain;
   switch (m_kind) {
-    case pkString: m_string.~TKnotText(); break;
-    case pkOwnStream: m_stream.~QByteArray(); break;
+    case pkString:
+      m_string.~TKnotText();
+      break;
+    case pkOwnStream:
+      m_stream.~QByteArray();
+      break;
     case pkBorrowedStream:
-    case pkNone: break;
+    case pkNone:
+      break;
   }
   m_kind = pkNone;
 }
@@ -144,10 +157,18 @@ void TKnotParam::Assign(const TKnotParam &Source) {
   if (&Source == this) return;
   m_name.Set(Source.m_name.ToString());
   switch (Source.m_kind) {
-    case pkNone: SetNone(); break;
-    case pkString: SetString(Source.m_string.ToString()); break;
-    case pkOwnStream: SetStream(Source.m_stream); break;
-    case pkBorrowedStream: SetStreamRef(Source.m_borrowed); break;
+    case pkNone:
+      SetNone();
+      break;
+    case pkString:
+      SetString(Source.m_string.ToString());
+      break;
+    case pkOwnStream:
+      SetStream(Source.m_stream);
+      break;
+    case pkBorrowedStream:
+      SetStreamRef(Source.m_borrowed);
+      break;
   }
 }
 
@@ -170,13 +191,17 @@ TKnot::~TKnot() {
 }
 
 void TKnot::DestroyParam(TKnotParam *Param) {
-  if (Param->m_inBlock) Param->~TKnotParam();
-  else delete Param;
+  if (Param->m_inBlock)
+    Param->~TKnotParam();
+  else
+    delete Param;
 }
 
 void TKnot::LinkParam(TKnotParam *Param) {
-  if (m_lastParam) m_lastParam->m_next = Param;
-  else m_firstParam = Param;
+  if (m_lastParam)
+    m_lastParam->m_next = Param;
+  else
+    m_firstParam = Param;
   m_lastParam = Param;
 }
 
@@ -376,8 +401,10 @@ void TKnot::AssignKnots(const TKnot &Source) {
     }
     while (n && !n->Next()) {
       n = n->Parent();
-      if (n == &Source) n = nullptr;
-      else parentCopy = static_cast<TKnot *>(parentCopy->Parent());
+      if (n == &Source)
+        n = nullptr;
+      else
+        parentCopy = static_cast<TKnot *>(parentCopy->Parent());
     }
     if (n) n = n->Next();
   }

@@ -62,8 +62,8 @@ class TKnotText {
  private:
   // A string over Slice without a header of its own, as QString::fromRawData makes it.
   static QString RawString(QStringView Slice) {
-    return QString(QString::DataPointer(nullptr, const_cast<char16_t *>(Slice.utf16()),
-                                        Slice.size()));
+    return QString(
+        QString::DataPointer(nullptr, const_cast<char16_t *>(Slice.utf16()), Slice.size()));
   }
   // Raw data and static literals both have no capacity: a literal is copied once too.
   mutable QString m_text;
@@ -115,7 +115,10 @@ class TKnotParam {
   TKnotParam(TKnot *Owner, QStringView Name, QStringView Value)
       : m_owner(Owner), m_name(Name), m_string(Value), m_kind(pkString), m_inBlock(true) {}
   TKnotParam(TKnot *Owner, QStringView Name, QString &&Value)
-      : m_owner(Owner), m_name(Name), m_string(std::move(Value)), m_kind(pkString),
+      : m_owner(Owner),
+        m_name(Name),
+        m_string(std::move(Value)),
+        m_kind(pkString),
         m_inBlock(true) {}
   ~TKnotParam() { SetNone(); }
 
@@ -124,9 +127,9 @@ class TKnotParam {
   TKnotText m_name;
   // The value; the kind tells which member is alive.
   union {
-    TKnotText m_string;                // pkString
-    QByteArray m_stream;               // pkOwnStream
-    const QByteArray *m_borrowed;      // pkBorrowedStream
+    TKnotText m_string;            // pkString
+    QByteArray m_stream;           // pkOwnStream
+    const QByteArray *m_borrowed;  // pkBorrowedStream
   };
   TKnotParamKind m_kind = pkNone;
   mutable bool m_read = false;
@@ -230,8 +233,8 @@ class TKnot : public TNode {
   // Reading. Malformed text never raises: the knot is marked corrupt and keeps what was read.
   // LoadFromFile raises EError when the file is missing ("File not found: %1") or unreadable.
   void LoadFromFile(const QString &FileName);
-  void LoadFromStream(QIODevice &Stream);           // from the current position to the end
-  void LoadFromBytes(const QByteArray &Bytes);      // byte-order mark decides the encoding
+  void LoadFromStream(QIODevice &Stream);       // from the current position to the end
+  void LoadFromBytes(const QByteArray &Bytes);  // byte-order mark decides the encoding
   // The knots read keep a reference to Text (shared, not copied): their values are slices
   // of it until they change.
   void LoadFromText(const QString &Text);

@@ -49,8 +49,8 @@ inline const QChar *FindValueMark(const QChar *P, const QChar *End) {
   for (; End - P >= 8; P += 8) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(P));
     __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, upTo), zero);
-    __m128i marks = _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi16(v, slash),
-                                                    _mm_cmpeq_epi16(v, greater)));
+    __m128i marks =
+        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, greater)));
     if (int mask = _mm_movemask_epi8(marks)) return P + __builtin_ctz(unsigned(mask)) / 2;
   }
 #endif
@@ -162,7 +162,8 @@ class TKnotReader {
     knot->m_name.SetSlice(m_name);
     if (!m_pending.empty()) {
       knot->m_state |= TKnot::m_stateInlineParams;
-      MakeParams(*knot, reinterpret_cast<TKnotParam *>(static_cast<char *>(memory) + sizeof(TKnot)));
+      MakeParams(*knot,
+                 reinterpret_cast<TKnotParam *>(static_cast<char *>(memory) + sizeof(TKnot)));
     }
     knot->SetSource(m_source);
     knot->SetParent(&Parent);
@@ -179,7 +180,8 @@ class TKnotReader {
       if (pending.Decoded >= 0)
         param = new (Block++) TKnotParam(&Knot, name, std::move(m_decoded[pending.Decoded]));
       else if (pending.Value)
-        param = new (Block++) TKnotParam(&Knot, name, QStringView(pending.Value, pending.ValueSize));
+        param =
+            new (Block++) TKnotParam(&Knot, name, QStringView(pending.Value, pending.ValueSize));
       else
         param = new (Block++) TKnotParam(&Knot, name);
       Knot.LinkParam(param);
@@ -204,8 +206,10 @@ class TKnotReader {
       while (p < m_end && !Is(*p, kTokenEnd)) ++p;
       m_p = p;
       if (m_name.isEmpty()) {
-        if (m_p != token) m_name = QStringView(token, m_p);
-        else m_failed = true;
+        if (m_p != token)
+          m_name = QStringView(token, m_p);
+        else
+          m_failed = true;
       } else if (m_p != token) {
         m_pending.push_back({token, nullptr, m_p - token, 0, -1});
         if (m_p < m_end && *m_p == u'=') ReadValue(m_pending.back());

@@ -150,8 +150,10 @@ class TKnotWriter {
             empty = static_cast<const TKnot *>(s)->m_state & TKnot::m_stateEmpty;
         }
       }
-      if (empty) knot->m_state |= TKnot::m_stateEmpty;
-      else knot->m_state &= ~TKnot::m_stateEmpty;
+      if (empty)
+        knot->m_state |= TKnot::m_stateEmpty;
+      else
+        knot->m_state &= ~TKnot::m_stateEmpty;
       if (n == Top) break;
       if (n->Next()) {
         n = n->Next();

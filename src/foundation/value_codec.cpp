@@ -88,8 +88,8 @@ int EntityChar(QStringView Name) {
     if (digits.isEmpty()) return -1;
     int value = 0;
     for (QChar c : digits) {
-      int d = base == 16 ? HexDigit(c.unicode())
-                         : (c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1);
+      int d =
+          base == 16 ? HexDigit(c.unicode()) : (c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1);
       if (d < 0) return -1;
       value = value * base + d;
       if (value > 0xFFFF) return -1;
@@ -123,18 +123,30 @@ bool EncodeEntitiesTo(QStringView Text, QString &Out) {
     if (c > u'>') continue;
     const char16_t *entity = nullptr;
     switch (c) {
-      case u'"': entity = u"&quot;"; break;
-      case u'&': entity = u"&amp;"; break;
-      case u'<': entity = u"&lt;"; break;
-      case u'>': entity = u"&gt;"; break;
+      case u'"':
+        entity = u"&quot;";
+        break;
+      case u'&':
+        entity = u"&amp;";
+        break;
+      case u'<':
+        entity = u"&lt;";
+        break;
+      case u'>':
+        entity = u"&gt;";
+        break;
       case u' ':
-      case u'/': quotes = true; continue;
+      case u'/':
+        quotes = true;
+        continue;
       default:
         if (c == 0 || c > 31) continue;
     }
     Out.append(QStringView(run, p));
-    if (entity) Out.append(QStringView(entity));
-    else AppendDecimalEntity(c, Out);
+    if (entity)
+      Out.append(QStringView(entity));
+    else
+      AppendDecimalEntity(c, Out);
     run = p + 1;
   }
   Out.append(QStringView(run, end));
@@ -155,7 +167,9 @@ bool EncodeRawTo(QStringView Text, QString &Out) {
       case u'\r':
       case u'\n':
       case u'/':
-      case u'>': quotes = true; break;
+      case u'>':
+        quotes = true;
+        break;
       case u'"':
         quotes = true;
         Out.append(QStringView(run, p + 1));
@@ -173,7 +187,8 @@ bool EncodeRawTo(QStringView Text, QString &Out) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   Out.append(QStringView(run, end));
@@ -185,14 +200,26 @@ void EncodeHtmlTo(QStringView Text, QString &Out) {
   for (QChar ch : Text) {
     char16_t c = ch.unicode();
     switch (c) {
-      case u'"': Out.append(QStringView(u"&quot;")); break;
-      case u'&': Out.append(QStringView(u"&amp;")); break;
-      case u'<': Out.append(QStringView(u"&lt;")); break;
-      case u'>': Out.append(QStringView(u"&gt;")); break;
-      case u'\'': AppendDecimalEntity(c, Out); break;
+      case u'"':
+        Out.append(QStringView(u"&quot;"));
+        break;
+      case u'&':
+        Out.append(QStringView(u"&amp;"));
+        break;
+      case u'<':
+        Out.append(QStringView(u"&lt;"));
+        break;
+      case u'>':
+        Out.append(QStringView(u"&gt;"));
+        break;
+      case u'\'':
+        AppendDecimalEntity(c, Out);
+        break;
       default:
-        if (c >= 1 && c <= 31) AppendDecimalEntity(c, Out);
-        else Out.append(ch);
+        if (c >= 1 && c <= 31)
+          AppendDecimalEntity(c, Out);
+        else
+          Out.append(ch);
     }
   }
 }

@@ -17,9 +17,7 @@ bool IsResizable(const QWidget &Form) {
          !(Form.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
 }
 
-bool IsFrameless(const QWidget &Form) {
-  return Form.windowFlags() & Qt::FramelessWindowHint;
-}
+bool IsFrameless(const QWidget &Form) { return Form.windowFlags() & Qt::FramelessWindowHint; }
 
 // A framed, resizable window that is not a tool window and offers the maximise button:
 // plain windows have one unless their decorations are customised; dialogs only when asked.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The indenting line writer, the XML pieces and the value encodings.
+#include "foundation/code_writer.h"
+
 #include <gtest/gtest.h>
 
-#include "foundation/code_writer.h"
 #include "knot_test_util.h"
 
 namespace corvina {
@@ -84,19 +85,18 @@ TEST_P(EncodeValueTest, EncodesAndDecodesBack) {
   EXPECT_EQ(encoded, QString::fromUtf16(c.Encoded));
   EXPECT_EQ(quotes, c.NeedsQuotes);
   EXPECT_EQ(TXmlCodeWriter::ValueNeedsQuotes(text, c.Raw), c.NeedsQuotes);
-  EXPECT_EQ(TXmlCodeWriter::DecodeValue(encoded, encoded.count(u'"'), encoded.count(u'&')),
-            text);
+  EXPECT_EQ(TXmlCodeWriter::DecodeValue(encoded, encoded.count(u'"'), encoded.count(u'&')), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeValueTest,
     ::testing::Values(
-        EncodeCase{u"plain", false, u"plain", false},
-        EncodeCase{u"a b", false, u"a b", true}, EncodeCase{u"a/b", false, u"a/b", true},
+        EncodeCase{u"plain", false, u"plain", false}, EncodeCase{u"a b", false, u"a b", true},
+        EncodeCase{u"a/b", false, u"a/b", true},
         EncodeCase{u"<&>\"=", false, u"&lt;&amp;&gt;&quot;=", false},
         EncodeCase{u"\t\r\n\x01\x1f", false, u"&#9;&#13;&#10;&#1;&#31;", false},
-        EncodeCase{u"", false, u"", false},
-        EncodeCase{u"a b", true, u"a b", true}, EncodeCase{u"ab", true, u"ab", false},
+        EncodeCase{u"", false, u"", false}, EncodeCase{u"a b", true, u"a b", true},
+        EncodeCase{u"ab", true, u"ab", false},
         EncodeCase{u"say \"hi\"", true, u"say \"\"hi\"\"", true},
         EncodeCase{u"a\tb", true, u"a\tb", true}, EncodeCase{u"a\rb", true, u"a\rb", true},
         EncodeCase{u"a\nb", true, u"a\nb", true}, EncodeCase{u"a>b", true, u"a>b", true},

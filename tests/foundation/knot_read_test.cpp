@@ -34,23 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KnotReadTest,
     ::testing::Values(
         // Empty text and whitespace only.
-        ReadCase{u"", u"", true}, ReadCase{u" \t\r\n ", u"", true},
-        ReadCase{u"text", u"", true},
+        ReadCase{u"", u"", true}, ReadCase{u" \t\r\n ", u"", true}, ReadCase{u"text", u"", true},
         // Parameters without values, with quoted and unquoted values.
         ReadCase{u"<a b c=\"1\" d=>", u"a b c=<1> d", true},
         ReadCase{u"<a b c=\"1\" d=/>", u"a b c=<1> d", false},
-        ReadCase{u"<a v=\"x y\"/>", u"a v=<x y>", false},
-        ReadCase{u"<a v=x/>", u"a v=<x>", false},
+        ReadCase{u"<a v=\"x y\"/>", u"a v=<x y>", false}, ReadCase{u"<a v=x/>", u"a v=<x>", false},
         ReadCase{u"<a v=\"\"/>", u"a v=<>", false},
         ReadCase{u"<a v=\"say \"\"hi\"\"\"/>", u"a v=<say \"hi\">", false},
         ReadCase{u"<a v=\"&lt;&#65;&amp;&unknown;\"/>", u"a v=<<A&&unknown;>", false},
-        ReadCase{u"<a v=&#x41;&#X42;&#$43;&#68;&#65536;&#;&;/>", u"a v=<ABCD&#65536;&#;&;>",
-                 false},
+        ReadCase{u"<a v=&#x41;&#X42;&#$43;&#68;&#65536;&#;&;/>", u"a v=<ABCD&#65536;&#;&;>", false},
         ReadCase{u"<a v=\"&amp;lt;\"/>", u"a v=<&lt;>", false},
         ReadCase{u"<a v=a\"b c\"d/>", u"a v=<a\"b c\"d>", false},
         ReadCase{u"<a v=a\"\"b/>", u"a v=<a\"b>", false},
-        ReadCase{u"<a v=\">\"/>", u"a v=<>>", false},
-        ReadCase{u"<a v=x<b/>", u"a v=<x<b>", false},
+        ReadCase{u"<a v=\">\"/>", u"a v=<>>", false}, ReadCase{u"<a v=x<b/>", u"a v=<x<b>", false},
         ReadCase{u"<a v=1 v=2/>", u"a v=<1> v=<2>", false},
         // A quoted value left open at the end of the text.
         ReadCase{u"<a v=\"open/>", u"a v=<\"open/>>", true},
@@ -62,23 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"<a>text<b/></a>", u"a(b)", true},
         ReadCase{u"<a><b></b>text</a>", u"a(b)", false},
         // A wrong end tag opens a nameless sub, and so does each end tag after it.
-        ReadCase{u"<a><b></c></a>", u"a(b(()))", true},
-        ReadCase{u"<a>< / a>", u"a", false},
-        ReadCase{u"<a>< / a\t></a>", u"a(())", true},
-        ReadCase{u"<a></ a >", u"a()", true},
-        ReadCase{u"<a><b/>", u"a(b)", true},
-        ReadCase{u"<a/><b/>", u"a", true},
-        ReadCase{u"<a></a>trailing", u"a", false},
-        ReadCase{u"<a/>trailing", u"a", true},
+        ReadCase{u"<a><b></c></a>", u"a(b(()))", true}, ReadCase{u"<a>< / a>", u"a", false},
+        ReadCase{u"<a>< / a\t></a>", u"a(())", true}, ReadCase{u"<a></ a >", u"a()", true},
+        ReadCase{u"<a><b/>", u"a(b)", true}, ReadCase{u"<a/><b/>", u"a", true},
+        ReadCase{u"<a></a>trailing", u"a", false}, ReadCase{u"<a/>trailing", u"a", true},
         // Declarations.
         ReadCase{u"<?xml version=\"1.0\"?>\r\n<a/>", u"a", false},
-        ReadCase{u"< ?xml?><a/>", u"a", false},
-        ReadCase{u"<?xml", u"", true}, ReadCase{u"<?xml?>", u"", true},
+        ReadCase{u"< ?xml?><a/>", u"a", false}, ReadCase{u"<?xml", u"", true},
+        ReadCase{u"<?xml?>", u"", true},
         // Heads that end early.
-        ReadCase{u"<", u"", true}, ReadCase{u"<a", u"a", true},
-        ReadCase{u"<a/", u"a", true}, ReadCase{u"<a /x>", u"a", true},
-        ReadCase{u"<a/<b/>", u"a", true}, ReadCase{u"<a<b/>", u"a b", false},
-        ReadCase{u"<>", u"", true}, ReadCase{u"< =x/>", u"x", true}));
+        ReadCase{u"<", u"", true}, ReadCase{u"<a", u"a", true}, ReadCase{u"<a/", u"a", true},
+        ReadCase{u"<a /x>", u"a", true}, ReadCase{u"<a/<b/>", u"a", true},
+        ReadCase{u"<a<b/>", u"a b", false}, ReadCase{u"<>", u"", true},
+        ReadCase{u"< =x/>", u"x", true}));
 
 TEST(KnotRead, AccessorsSeeWhatWasRead) {
   TKnot knot;
@@ -106,8 +98,7 @@ TEST(KnotRead, LoadingKeepsInheritedOptionsAndClearsTheRest) {
   EXPECT_EQ(knot.LocalOptions(), 0);
   EXPECT_EQ(knot.ExcludedOptions(), 0);
   EXPECT_FALSE(knot.IsRead());
-  EXPECT_EQ(knot.FirstSub() ? static_cast<TKnot *>(knot.FirstSub())->InheritedOptions() : 0,
-            0x8E);
+  EXPECT_EQ(knot.FirstSub() ? static_cast<TKnot *>(knot.FirstSub())->InheritedOptions() : 0, 0x8E);
   EXPECT_EQ(Dump(knot), u"a(b)");
 }
 

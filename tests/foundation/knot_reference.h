@@ -56,8 +56,10 @@ class TReferenceReader {
       while (!End() && !EndsToken(C())) ++m_p;
       QString token = m_t.mid(start, m_p - start).toString();
       if (Knot.Name().isEmpty()) {
-        if (!token.isEmpty()) Knot.SetName(token);
-        else ok = false;
+        if (!token.isEmpty())
+          Knot.SetName(token);
+        else
+          ok = false;
       } else if (!token.isEmpty()) {
         TKnotParam *param = Knot.AddParam(token);
         if (!End() && C() == u'=') {
@@ -152,8 +154,10 @@ inline void ReferenceWrite(const TKnot &Knot, TCodeWriter &W) {
         value = encoded.Text;
         quotes = encoded.NeedsQuotes;
       }
-      if (!quotes && (options & koUnquoted)) W.WriteParamUnquoted(p->Name(), value);
-      else W.WriteParamQuoted(p->Name(), value);
+      if (!quotes && (options & koUnquoted))
+        W.WriteParamUnquoted(p->Name(), value);
+      else
+        W.WriteParamQuoted(p->Name(), value);
     }
   };
   auto subs = [&] {

@@ -52,8 +52,8 @@ class TreeGenerator {
   // Names are tokens: no whitespace, double quote, "/", "<", "=" or ">"; a root name does not
   // begin with "?", which would make it a declaration.
   QString Name(bool Root) {
-    static const char16_t *const kPieces[] = {u"a", u"Item", u"x1", u"&", u";", u"?", u"!",
-                                              u"é", u"中", u"\x01", u"-", u"amp", u"_"};
+    static const char16_t *const kPieces[] = {u"a", u"Item", u"x1",   u"&", u";",   u"?", u"!",
+                                              u"é", u"中",   u"\x01", u"-", u"amp", u"_"};
     QString name;
     int n = Int(1, 3);
     for (int i = 0; i < n; ++i) name += QString::fromUtf16(kPieces[Int(0, 12)]);
@@ -63,16 +63,20 @@ class TreeGenerator {
 
   QString Value() {
     static const char16_t *const kPieces[] = {
-        u" ", u"\"", u"\"\"", u"&", u";", u"<", u">", u"/", u"=", u"#", u"x", u"$", u"9",
-        u"&amp;", u"&#65;", u"&#x41;", u"&lt;", u"&quot;", u"&;", u"&unknown;", u"a", u"Z",
-        u"é", u"\U0001F600", u"'", u"\\", u"\x7F", u"\xA0", u"\xFEFF"};
+        u" ",    u"\"",     u"\"\"", u"&",         u";",     u"<",     u">",     u"/",
+        u"=",    u"#",      u"x",    u"$",         u"9",     u"&amp;", u"&#65;", u"&#x41;",
+        u"&lt;", u"&quot;", u"&;",   u"&unknown;", u"a",     u"Z",     u"é",     u"\U0001F600",
+        u"'",    u"\\",     u"\x7F", u"\xA0",      u"\xFEFF"};
     QString value;
     int n = Int(0, 8);
     for (int i = 0; i < n; ++i) {
       int pick = Int(0, 40);
-      if (pick < 29) value += QString::fromUtf16(kPieces[pick]);
-      else if (pick < 38) value += QChar(char16_t(Int(0, 31)));  // control characters
-      else if (m_loneSurrogates) value += QChar(char16_t(Int(0xD800, 0xDFFF)));
+      if (pick < 29)
+        value += QString::fromUtf16(kPieces[pick]);
+      else if (pick < 38)
+        value += QChar(char16_t(Int(0, 31)));  // control characters
+      else if (m_loneSurrogates)
+        value += QChar(char16_t(Int(0xD800, 0xDFFF)));
     }
     return value;
   }
@@ -208,8 +212,8 @@ TEST(KnotRoundTrip, EveryEncodingCarriesTheText) {
     auto tree = generator.Tree();
     TKnot fromText;
     fromText.LoadFromText(tree->SaveToText());
-    for (TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8,
-                                   TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+    for (TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE,
+                                   TTextEncoding::Utf16BE}) {
       TKnot read;
       read.LoadFromBytes(tree->SaveToBytes(encoding));
       ASSERT_FALSE(read.IsCorrupt());
@@ -240,8 +244,8 @@ TEST(KnotRoundTrip, WriterMatchesTheRecursiveDefinition) {
 // Random pieces of tags, and written texts with characters dropped, swapped or inserted.
 TEST(KnotRoundTrip, ReaderMatchesTheRecursiveDefinition) {
   static const char16_t *const kPieces[] = {
-      u"<", u">", u"/", u"=", u"\"", u" ", u"\t", u"\r\n", u"&", u";", u"a", u"b", u"?",
-      u"amp", u"#65", u"</a>", u"<a>", u"<b/>", u"</", u"/>", u"<?", u"?>", u"x=\"", u"é"};
+      u"<", u">",   u"/",   u"=",    u"\"",  u" ",    u"\t", u"\r\n", u"&",  u";",  u"a",    u"b",
+      u"?", u"amp", u"#65", u"</a>", u"<a>", u"<b/>", u"</", u"/>",   u"<?", u"?>", u"x=\"", u"é"};
   std::mt19937 random(7);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   for (int round = 0; round < 4000; ++round) {
@@ -256,9 +260,15 @@ TEST(KnotRoundTrip, ReaderMatchesTheRecursiveDefinition) {
       for (int i = 0; i < edits && !text.isEmpty(); ++i) {
         qsizetype at = pick(int(text.size()));
         switch (pick(3)) {
-          case 0: text.remove(at, 1); break;
-          case 1: text.insert(at, QString::fromUtf16(kPieces[pick(24)])); break;
-          default: text.truncate(at); break;
+          case 0:
+            text.remove(at, 1);
+            break;
+          case 1:
+            text.insert(at, QString::fromUtf16(kPieces[pick(24)]));
+            break;
+          default:
+            text.truncate(at);
+            break;
         }
       }
     }

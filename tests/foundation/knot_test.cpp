@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Knot operations: subs and parameters, typed accessors, options, read bookkeeping, paths.
+#include "foundation/knot.h"
+
 #include <gtest/gtest.h>
 
-#include "foundation/knot.h"
 #include "knot_test_util.h"
 
 namespace corvina {
@@ -78,14 +79,22 @@ struct IntegerCase {
 
 TEST(Knot, ReadInteger) {
   const IntegerCase cases[] = {
-      {nullptr, 5, 0, 0, 5},          {"12", 5, 0, 0, 12},
-      {"-12", 5, 0, 0, -12},          {"+3", 5, 0, 0, 3},
-      {"", 5, 0, 0, 5},               {"1x", 5, 0, 0, 5},
-      {" 1", 5, 0, 0, 5},             {"-", 5, 0, 0, 5},
-      {"2147483647", 5, 0, 0, INT32_MAX}, {"-2147483648", 5, 0, 0, INT32_MIN},
-      {"2147483648", 5, 0, 0, 5},     {"99999999999999999999", 5, 0, 0, 5},
-      {"10", 5, 1, 10, 10},           {"11", 5, 1, 10, 5},
-      {"0", 5, 1, 10, 5},             {"-3", 5, 3, 3, -3},  // Min = Max: no range
+      {nullptr, 5, 0, 0, 5},
+      {"12", 5, 0, 0, 12},
+      {"-12", 5, 0, 0, -12},
+      {"+3", 5, 0, 0, 3},
+      {"", 5, 0, 0, 5},
+      {"1x", 5, 0, 0, 5},
+      {" 1", 5, 0, 0, 5},
+      {"-", 5, 0, 0, 5},
+      {"2147483647", 5, 0, 0, INT32_MAX},
+      {"-2147483648", 5, 0, 0, INT32_MIN},
+      {"2147483648", 5, 0, 0, 5},
+      {"99999999999999999999", 5, 0, 0, 5},
+      {"10", 5, 1, 10, 10},
+      {"11", 5, 1, 10, 5},
+      {"0", 5, 1, 10, 5},
+      {"-3", 5, 3, 3, -3},  // Min = Max: no range
   };
   for (const IntegerCase &c : cases) {
     TKnot knot;
@@ -96,8 +105,8 @@ TEST(Knot, ReadInteger) {
 }
 
 TEST(Knot, ReadBoolean) {
-  const std::pair<const char *, int> cases[] = {
-      {"1", 1}, {"0", 0}, {"", -1}, {"true", -1}, {"01", -1}, {nullptr, -1}};
+  const std::pair<const char *, int> cases[] = {{"1", 1},     {"0", 0},   {"", -1},
+                                                {"true", -1}, {"01", -1}, {nullptr, -1}};
   for (auto [text, expected] : cases) {
     for (bool fallback : {false, true}) {
       TKnot knot;

@@ -8,7 +8,9 @@
 #include "foundation/knot.h"
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
+inline void PrintTo(const QString &Text, std::ostream *Out) {
+  *Out << '"' << Text.toStdString() << '"';
+}
 
 namespace corvina::testing {
 

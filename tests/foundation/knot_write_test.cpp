@@ -15,8 +15,7 @@ TEST(KnotWrite, TheFourTagForms) {
   TKnot *item = doc.AddKnot("Item");
   item->WriteString("B", "x y");
   doc.AddKnot("Empty");
-  EXPECT_EQ(doc.SaveToText(),
-            u"<Doc A=\"1\">\r\n\t<Item B=\"x y\"/>\r\n\t<Empty/>\r\n</Doc>\r\n");
+  EXPECT_EQ(doc.SaveToText(), u"<Doc A=\"1\">\r\n\t<Item B=\"x y\"/>\r\n\t<Empty/>\r\n</Doc>\r\n");
   doc.ClearParams();
   EXPECT_EQ(doc.SaveToText(), u"<Doc>\r\n\t<Item B=\"x y\"/>\r\n\t<Empty/>\r\n</Doc>\r\n");
   EXPECT_EQ(TKnot("Solo").SaveToText(), u"<Solo/>\r\n");
@@ -46,16 +45,16 @@ TEST_P(KnotWriteValueTest, ValueForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KnotWriteValueTest,
-    ::testing::Values(
-        OptionCase{0, u"ab", u"<K Key=\"ab\"/>\r\n"},
-        OptionCase{koUnquoted, u"ab", u"<K Key=ab/>\r\n"},
-        OptionCase{koUnquoted, u"a b", u"<K Key=\"a b\"/>\r\n"},
-        OptionCase{koUnquoted, u"a<b\t", u"<K Key=a&lt;b&#9;/>\r\n"},
-        OptionCase{koRaw, u"a b", u"<K Key=\"a b\"/>\r\n"},
-        OptionCase{koRaw | koUnquoted, u"ab", u"<K Key=ab/>\r\n"},
-        OptionCase{koRaw | koUnquoted, u"", u"<K Key=/>\r\n"},
-        OptionCase{koRaw | koUnquoted, u"say \"hi\"", u"<K Key=\"say \"\"hi\"\"\"/>\r\n"},
-        OptionCase{koRaw | koUnquoted, u"a<b", u"<K Key=a<b/>\r\n"}));
+    ::testing::Values(OptionCase{0, u"ab", u"<K Key=\"ab\"/>\r\n"},
+                      OptionCase{koUnquoted, u"ab", u"<K Key=ab/>\r\n"},
+                      OptionCase{koUnquoted, u"a b", u"<K Key=\"a b\"/>\r\n"},
+                      OptionCase{koUnquoted, u"a<b\t", u"<K Key=a&lt;b&#9;/>\r\n"},
+                      OptionCase{koRaw, u"a b", u"<K Key=\"a b\"/>\r\n"},
+                      OptionCase{koRaw | koUnquoted, u"ab", u"<K Key=ab/>\r\n"},
+                      OptionCase{koRaw | koUnquoted, u"", u"<K Key=/>\r\n"},
+                      OptionCase{koRaw | koUnquoted, u"say \"hi\"",
+                                 u"<K Key=\"say \"\"hi\"\"\"/>\r\n"},
+                      OptionCase{koRaw | koUnquoted, u"a<b", u"<K Key=a<b/>\r\n"}));
 
 TEST(KnotWrite, EmptyUnquotedValueReadsBackWithoutValue) {
   TKnot knot;
@@ -96,11 +95,9 @@ TEST(KnotWrite, LayoutOptions) {
       {"R", 0, koNoIndent, u"<R>\r\n<A p=\"1\"/>\r\n<B>\r\n<C/>\r\n</B>\r\n<E/>\r\n</R>\r\n"},
       {"R", koNoLineBreaks, 0,
        u"<R><A p=\"1\"/>\r\n\t<B>\r\n\t\t<C/>\r\n\t</B>\r\n\t<E/>\r\n</R>\r\n"},
-      {"B", koNoLineBreaks, 0,
-       u"<R>\r\n\t<A p=\"1\"/>\r\n\t<B><C/>\r\n\t</B><E/>\r\n</R>\r\n"},
+      {"B", koNoLineBreaks, 0, u"<R>\r\n\t<A p=\"1\"/>\r\n\t<B><C/>\r\n\t</B><E/>\r\n</R>\r\n"},
       {"R", 0, koNoLineBreaks, u"<R><A p=\"1\"/><B><C/></B><E/></R>\r\n"},
-      {"B", koSameLine, 0,
-       u"<R>\r\n\t<A p=\"1\"/><B>\r\n\t\t<C/>\r\n\t</B>\r\n\t<E/>\r\n</R>\r\n"},
+      {"B", koSameLine, 0, u"<R>\r\n\t<A p=\"1\"/><B>\r\n\t\t<C/>\r\n\t</B>\r\n\t<E/>\r\n</R>\r\n"},
       {"A", koSameLine, 0,  // a first sub: the parent's line break after its head stays
        u"<R>\r\n\t<A p=\"1\"/>\r\n\t<B>\r\n\t\t<C/>\r\n\t</B>\r\n\t<E/>\r\n</R>\r\n"},
       {"R", koSkipEmpty, 0, u"<R>\r\n\t<A p=\"1\"/>\r\n</R>\r\n"},
@@ -108,8 +105,9 @@ TEST(KnotWrite, LayoutOptions) {
   };
   for (const Case &c : cases) {
     auto root = Sample();
-    TKnot *knot =
-        root->Name() == QLatin1String(c.Knot) ? root.get() : root->FindKnot(QString::fromLatin1(c.Knot));
+    TKnot *knot = root->Name() == QLatin1String(c.Knot)
+                      ? root.get()
+                      : root->FindKnot(QString::fromLatin1(c.Knot));
     knot->SetLocalOptions(c.Local);
     knot->SetInheritedOptions(c.Inherited);
     EXPECT_EQ(root->SaveToText(), QString::fromUtf16(c.Written))

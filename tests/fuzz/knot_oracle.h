@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "../foundation/knot_reference.h"
+#include "../foundation/knot_test_util.h"
 #include "foundation/code_writer.h"
 #include "foundation/knot.h"
 #include "foundation/text_encoding.h"
-#include "../foundation/knot_reference.h"
-#include "../foundation/knot_test_util.h"
 
 namespace corvina::testing {
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Window placement: what each kind of window reads and writes, and the desktop bounds.
+#include "widgets/form_placement.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -8,7 +10,6 @@
 #include <functional>
 
 #include "foundation/knot.h"
-#include "widgets/form_placement.h"
 
 namespace corvina {
 namespace {
@@ -57,8 +58,11 @@ TEST(FormPlacement, EachKindWritesWhatItKeeps) {
     WriteFormPlacement(knot, form);
     QStringList expected;
     if (kind.Maximizable) expected << "Maximized";
-    expected << "Left" << "Top";
-    if (kind.KeepsSize) expected << "Width" << "Height";
+    expected << "Left"
+             << "Top";
+    if (kind.KeepsSize)
+      expected << "Width"
+               << "Height";
     EXPECT_EQ(ParamNames(knot), expected) << kind.Name;
     EXPECT_EQ(knot.ReadInteger(u"Left", -1), 10) << kind.Name;
     EXPECT_EQ(knot.ReadInteger(u"Top", -1), 20) << kind.Name;
@@ -88,7 +92,9 @@ TEST(FormPlacement, EachKindReadsWhatItKeeps) {
     for (TKnotParam *p : params) unread += p->Name();
     QStringList expected;
     if (!kind.Maximizable) expected << "Maximized";
-    if (!kind.KeepsSize) expected << "Width" << "Height";
+    if (!kind.KeepsSize)
+      expected << "Width"
+               << "Height";
     EXPECT_EQ(unread, expected) << kind.Name;
   }
 }

@@ -111,3 +111,35 @@ TEST(SchemeImagesTest, CreateDisabledConvertsEveryImage) {
 
 }  // namespace
 }  // namespace corvina
+
+namespace corvina {
+namespace {
+
+// The program's own strips fill the three global lists at their sizes, and the framework's
+// strip is the first in each.
+TEST(SchemeImagesTest, ProgramStripsFillTheGlobalLists) {
+  struct Case {
+    TSchemeImages &list;
+    int size;
+    const char *strip;
+  };
+  const Case cases[] = {
+      {CharImages(), 12, "unMetaElementsCharImages"},
+      {SmallImages(), 16, "diCommonElementsSmallImages"},
+      {LargeImages(), 32, "unAppLargeImages"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.list.Width(), c.size);
+    ASSERT_GE(c.list.Count(), 2) << c.strip;  // the framework's strip came first
+    const int before = c.list.Count();
+    const int first = c.list.AddImages(QString::fromLatin1(c.strip));
+    EXPECT_EQ(first, before) << c.strip;
+    EXPECT_GT(c.list.Count(), first) << c.strip;
+    const QImage &image = c.list.Image(first);
+    EXPECT_EQ(image.size(), QSize(c.size, c.size));
+    EXPECT_GT(qAlpha(image.pixel(c.size / 2, c.size / 2)), 0) << c.strip << ": empty image";
+  }
+}
+
+}  // namespace
+}  // namespace corvina

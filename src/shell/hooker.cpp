@@ -29,6 +29,9 @@ bool TCustomHooker::eventFilter(QObject *Watched, QEvent *Event) {
   THookerMessage message{Event, false};
   bool handled = false;
   RunHandler(OnBeforeMessage, message, handled);
+  // A handler that destroyed the control leaves the event nobody to go to; Qt must not
+  // deliver it either.
+  if (!m_control) return true;
   if (!handled && !OnAfterMessage) return false;
   if (!handled) {
     // QObject::event is public on QObject, protected on QWidget: call it through the base.

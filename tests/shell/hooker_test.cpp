@@ -104,6 +104,26 @@ TEST_F(HookerTest, SettingControlMovesTheHook) {
   EXPECT_EQ(log, (std::vector<QString>{"before", "control", "after result"}));
 }
 
+TEST_F(HookerTest, ABeforeHandlerMayDestroyTheControl) {
+  for (bool withAfter : {false, true}) {
+    log.clear();
+    auto *doomed = new TProbe;
+    doomed->Log = &log;
+    hooker.SetControl(doomed);
+    RecordHandlers(false, withAfter);
+    auto record = hooker.OnBeforeMessage;
+    hooker.OnBeforeMessage = [&](TCustomHooker *Sender, THookerMessage &m, bool &h) {
+      record(Sender, m, h);
+      if (m.Event->type() == TProbe::kProbe) delete doomed;
+    };
+    SendProbe(*doomed);
+    // The event has nobody left to go to: neither the control nor the after-handler gets it.
+    EXPECT_EQ(log, (std::vector<QString>{"before"})) << withAfter;
+    EXPECT_EQ(hooker.Control(), nullptr);
+    hooker.OnAfterMessage = nullptr;
+  }
+}
+
 TEST_F(HookerTest, LetsGoOfADestroyedControl) {
   auto *doomed = new TProbe;
   hooker.SetControl(doomed);

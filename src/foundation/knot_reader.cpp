@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/char_scan.h"
 #include "foundation/knot.h"
 #include "foundation/value_codec.h"
 
@@ -38,27 +39,9 @@ inline bool Is(QChar c, uint8_t Class) {
 
 // The first character at or after P that may matter inside a value: one of TAB, LF, CR,
 // space, double quote, "&", "/", ">" (the set searched for is wider, every code up to "&";
-// callers look at what they find). Values make up most of a document, so eight characters
-// are compared at a time where SSE2 is there.
+// callers look at what they find).
 inline const QChar *FindValueMark(const QChar *P, const QChar *End) {
-#ifdef __SSE2__
-  const __m128i upTo = _mm_set1_epi16(u'&');
-  const __m128i slash = _mm_set1_epi16(u'/');
-  const __m128i greater = _mm_set1_epi16(u'>');
-  const __m128i zero = _mm_setzero_si128();
-  for (; End - P >= 8; P += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(P));
-    __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, upTo), zero);
-    __m128i marks =
-        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, greater)));
-    if (int mask = _mm_movemask_epi8(marks)) return P + __builtin_ctz(unsigned(mask)) / 2;
-  }
-#endif
-  for (; P < End; ++P) {
-    char16_t c = P->unicode();
-    if (c <= u'&' || c == u'/' || c == u'>') return P;
-  }
-  return End;
+  return FindAtMostOr<u'&', u'/', u'>'>(P, End);
 }
 
 // The first double quote or "&" at or after P: inside double quotes nothing else matters.

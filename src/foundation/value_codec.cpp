@@ -2,9 +2,7 @@
 // Entity and raw forms of values, and the decoding that the reader applies to both.
 #include "foundation/value_codec.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "foundation/char_scan.h"
 
 namespace corvina {
 
@@ -45,22 +43,7 @@ qsizetype EntityEnd(QStringView Text, qsizetype Pos, qsizetype &NextSemi) {
 // The first character at or after P that the entity form may change or that needs quotes:
 // the set searched for is wider (every code up to "/", and "<" and ">"), callers look closer.
 inline const QChar *FindEntityMark(const QChar *P, const QChar *End) {
-#ifdef __SSE2__
-  const __m128i upTo = _mm_set1_epi16(u'/');
-  const __m128i less = _mm_set1_epi16(u'<');
-  const __m128i greater = _mm_set1_epi16(u'>');
-  const __m128i zero = _mm_setzero_si128();
-  for (; End - P >= 8; P += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(P));
-    __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, upTo), zero);
-    __m128i marks =
-        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi16(v, less), _mm_cmpeq_epi16(v, greater)));
-    if (int mask = _mm_movemask_epi8(marks)) return P + __builtin_ctz(unsigned(mask)) / 2;
-  }
-#endif
-  for (; P < End; ++P)
-    if (P->unicode() <= u'/' || *P == u'<' || *P == u'>') return P;
-  return End;
+  return FindAtMostOr<u'/', u'<', u'>'>(P, End);
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ namespace corvina {
 
 namespace {
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // A signed 32-bit decimal: an optional sign and at least one digit, nothing else.
 bool ParseInt32(QStringView Text, int &Value) {
   qsizetype i = 0;
@@ -88,8 +81,8 @@ bool TKnotParam::ReadStream(QByteArray &Stream) const {
   QByteArray bytes(text.size() / 2, Qt::Uninitialized);
   const QChar *in = text.data();
   for (qsizetype i = 0; i < bytes.size(); ++i) {
-    int high = HexValue(in[2 * i].unicode());
-    int low = HexValue(in[2 * i + 1].unicode());
+    int high = HexDigit(in[2 * i].unicode());
+    int low = HexDigit(in[2 * i + 1].unicode());
     if (high < 0 || low < 0) {
       Stream.clear();
       return false;

@@ -10,13 +10,6 @@ namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 void AppendDecimalEntity(char16_t Code, QString &Out) {
   char16_t buffer[8];
   int n = 0;
@@ -248,6 +241,13 @@ void DecodeValueTo(QStringView Text, int QuoteCount, int AmpersandCount, QString
     i = semi;
   }
   Out.append(Text.sliced(run));
+}
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
 }
 
 }  // namespace corvina

@@ -14,6 +14,8 @@ bool EncodeRawTo(QStringView Text, QString &Out);
 bool NeedsQuotes(QStringView Text, bool Raw);
 void EncodeHtmlTo(QStringView Text, QString &Out);
 void DecodeValueTo(QStringView Text, int QuoteCount, int AmpersandCount, QString &Out);
+// The value of one hexadecimal digit of either case, or -1.
+int HexDigit(char16_t c);
 // Two upper-case hexadecimal digits per byte, high digit first.
 void AppendHex(const QByteArray &Bytes, QString &Out);
 

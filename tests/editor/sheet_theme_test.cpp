@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,12 +29,6 @@ QImage TestPicture() {
     for (int x = 0; x < 20; ++x) image.setPixel(x, y, PicturePixel(x, y));
   image.setPixel(0, 9, 0);
   return image;
-}
-
-void WriteFile(const QString &Path, const QByteArray &Bytes) {
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(Bytes);
 }
 
 // Writes Name.txt and, unless Picture is null, Name.png into Folder; returns the .txt path.

@@ -4,6 +4,8 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -18,17 +20,6 @@
 
 namespace corvina {
 namespace {
-
-QByteArray ReadAll(const QString &Path) {
-  QFile File(Path);
-  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &Path, const QByteArray &Data) {
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(File.write(Data), Data.size());
-}
 
 mode_t ModeOf(const QString &Path) {
   struct stat St {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Documents through the loader and the saver: round trips, reports, versions, snapshots, files.
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <sys/stat.h>
 
 #include <QDir>
@@ -24,17 +26,6 @@ namespace corvina::test {
 namespace {
 
 const QString kRoundTrip = QStringLiteral(CORVINA_FIXTURES "/scheme_roundtrip.cvn");
-
-QByteArray ReadAll(const QString &Path) {
-  QFile File(Path);
-  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &Path, const QByteArray &Data) {
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(File.write(Data), Data.size());
-}
 
 using TReport = std::vector<std::pair<int, QString>>;
 

@@ -5,9 +5,13 @@
 
 Every table must be a <Strings Language="n"> knot of <S Id="n" Text="..."/> entries with unique
 ids and non-empty texts; a translated table may only hold ids of the English table, with the
-same parameters (%1, %2, ...), the same bracketed link phrase count and at most one accelerator.
-The list of ids in docs/strings.md must match the English table text for text. Exits with 1
-and a line per problem when anything is wrong.
+same parameters (%1, %2, ...), the same bracketed link phrase count, the same number of
+accelerators, of line breaks, no-break spaces where the English text has them, and a closing full
+stop exactly where the English text has one (information boxes add it otherwise). A full
+language (its table holds the application title, 4400) must hold every id of the English table,
+and the accelerators of its main menu captions must differ. The list of ids in docs/strings.md
+must match the English table text for text. Exits with 1 and a line per problem when anything is
+wrong.
 """
 import html
 import pathlib
@@ -19,6 +23,9 @@ ROOT_RE = re.compile(r'^\s*<Strings\s+Language="(\d+)"\s*>\s*$')
 ENTRY_RE = re.compile(r'^\s*<S\s+Id="(\d+)"\s+Text="([^"]*)"\s*/>\s*$')
 END_RE = re.compile(r'^\s*</Strings>\s*$')
 PARAM_RE = re.compile(r'%(\d+)')
+MARKER = 4400
+MAIN_MENU = (2031, 2043, 2051, 2053, 2056)
+FULL_STOPS = ('.', '\u3002')
 DOC_ROW_RE = re.compile(r'^\| (\d+) \| `(.*)` \| .* \|$')
 
 
@@ -53,6 +60,16 @@ def accelerators(text):
     return len(re.findall(r'&(?!&)', text.replace('&&', '')))
 
 
+def accelerator_key(text):
+    match = re.search(r'&(?!&)(.)', text.replace('&&', ''))
+    return match.group(1).casefold() if match else None
+
+
+def ends_with_full_stop(text):
+    # "..." closes menu captions that open a dialog; it is no full stop.
+    return text.endswith(FULL_STOPS) and not text.endswith(('...', '\u2026'))
+
+
 def check_translation(name, strings, english, problems):
     for ident, text in strings.items():
         if ident not in english:
@@ -65,6 +82,20 @@ def check_translation(name, strings, english, problems):
             problems.append(f'{name}: id {ident} has other brackets than the English text')
         if accelerators(text) != accelerators(source):
             problems.append(f'{name}: id {ident} has another number of accelerators')
+        if text.count('\r\n') != source.count('\r\n'):
+            problems.append(f'{name}: id {ident} has another number of line breaks')
+        # Scripts written without spaces between words (Chinese, Japanese) need none.
+        if '\u00a0' in source and '\u00a0' not in text and ' ' in text:
+            problems.append(f'{name}: id {ident} lacks the no-break space of the English text')
+        if ends_with_full_stop(text) != ends_with_full_stop(source):
+            problems.append(f'{name}: id {ident} differs from the English text in its closing full stop')
+    if MARKER in strings:
+        for ident in sorted(set(english) - set(strings)):
+            problems.append(f'{name}: id {ident} is missing from a full language')
+        keys = [accelerator_key(strings[i]) for i in MAIN_MENU if i in strings]
+        keys = [key for key in keys if key]
+        if len(keys) != len(set(keys)):
+            problems.append(f'{name}: two main menu captions share an accelerator')
 
 
 def check_docs(path, english, problems):

@@ -226,6 +226,7 @@ class StringTables : public ::testing::Test {
   }
 };
 
+// A full language holds every text of the English table; a partial one the common texts only.
 TEST_F(StringTables, EveryTableParsesAndHoldsOnlyEnglishIds) {
   const auto tables = ReadAll(Folder());
   ASSERT_EQ(tables.size(), TLocalization::KnownLanguages().size());
@@ -236,9 +237,12 @@ TEST_F(StringTables, EveryTableParsesAndHoldsOnlyEnglishIds) {
     const QString code = TLocalization::CodeOfLanguageId(language);
     for (const auto &[id, text] : table) {
       EXPECT_EQ(english.count(id), 1u) << code.toStdString() << " #" << id;
-      if (language != kEnglishLanguageId) {
-        EXPECT_TRUE((id >= 2018 && id <= 2075) || id == 4400) << code.toStdString() << " #" << id;
-      }
+      if (!full.count(code))
+        EXPECT_TRUE(id >= 2018 && id <= 2075) << code.toStdString() << " #" << id;
+    }
+    if (full.count(code)) {
+      for (const auto &[id, text] : english)
+        EXPECT_EQ(table.count(id), 1u) << code.toStdString() << " #" << id;
     }
     for (int id = 2018; id <= 2075; ++id)
       EXPECT_EQ(table.count(id), english.count(id)) << code.toStdString() << " #" << id;

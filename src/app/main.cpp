@@ -6,6 +6,8 @@
 #include <QTextStream>
 #include <cstring>
 
+#include "editor/editor_hooks.h"
+#include "foundation/hooks.h"
 #include "foundation/version.h"
 
 namespace {
@@ -33,6 +35,13 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationVersion(corvina::kVersion);
   QGuiApplication::setDesktopFileName(QStringLiteral("corvina"));
   QApplication::setWindowIcon(ProgramIcon());
+
+  // Every higher layer installs itself into the lower ones before anything runs.
+  corvina::InstallEditorHooks();
+#ifndef NDEBUG
+  for (const QString &name : corvina::MissingHooks())
+    qWarning("No hooks installed for the seam %s", qPrintable(name));
+#endif
 
   // The main window is not built yet: show what the program is and its version.
   QLabel label(QStringLiteral("<p><img src=\":/images/Logo.png\"></p><h2>%1 %2</h2>"

@@ -6,7 +6,7 @@ namespace corvina {
 
 namespace {
 
-TThemeTextAttributesHooks g_attributesHooks;
+THookSeam<TThemeTextAttributesHooks> g_attributesHooks("ThemeTextAttributes");
 
 const QStringList kFontSizeNames = {QString(), QStringLiteral("Large"), QStringLiteral("Great")};
 
@@ -23,9 +23,7 @@ const TFontStep &StepOf(const TEnumProperty &FontSize) {
 
 }  // namespace
 
-void SetThemeTextAttributesHooks(const TThemeTextAttributesHooks &Hooks) {
-  g_attributesHooks = Hooks;
-}
+THookSeam<TThemeTextAttributesHooks> &ThemeTextAttributesHooks() { return g_attributesHooks; }
 
 TSheetSettings::TSheetSettings(TProperty *Parent, const QString &Name)
     : TProperty(Parent, Name),
@@ -97,14 +95,14 @@ int TSheetSettings::ScaleValue(int N) const { return N * StepOf(*m_fontSize).Per
 
 TRichTextAttributes *TSheetSettings::Attributes(TSheetThemeFont Font) {
   TRichTextAttributes *&cached = m_attributes[Font];
-  if (!cached && g_attributesHooks.Make)
-    cached = g_attributesHooks.Make(CurrentTheme().Fonts(Font));
+  if (!cached && g_attributesHooks->Make)
+    cached = g_attributesHooks->Make(CurrentTheme().Fonts(Font));
   return cached;
 }
 
 void TSheetSettings::ReleaseAttributes() {
   for (TRichTextAttributes *&attributes : m_attributes) {
-    if (attributes && g_attributesHooks.Release) g_attributesHooks.Release(attributes);
+    if (attributes && g_attributesHooks->Release) g_attributesHooks->Release(attributes);
     attributes = nullptr;
   }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/sheet_theme.h"
+#include "foundation/hooks.h"
 #include "foundation/property.h"
 
 namespace corvina {
@@ -14,12 +15,13 @@ class TRichTextAttributes;
 
 // How the rich-text unit makes the shared text attributes of a theme font and lets go of
 // them. Make returns an interned instance whose reference it has taken; Release gives that
-// reference back. Until the unit installs them the settings hand out no attributes.
+// reference back. Until the unit installs them (a seam of the hooks registry) the settings
+// hand out no attributes.
 struct TThemeTextAttributesHooks {
   TRichTextAttributes *(*Make)(const TSheetThemeFontData &Font) = nullptr;
   void (*Release)(TRichTextAttributes *Attributes) = nullptr;
 };
-void SetThemeTextAttributesHooks(const TThemeTextAttributesHooks &Hooks);
+THookSeam<TThemeTextAttributesHooks> &ThemeTextAttributesHooks();
 
 // Font size steps, the indexes of "FontSize".
 enum TFontSizeStep { fssNormal, fssLarge, fssGreat };

@@ -16,7 +16,7 @@ std::vector<const TSchemeDescriptor *> &Registry() {
   return list;
 }
 
-TSchemeDescriptor::TSheetSetUp g_standardSheetSetUp = nullptr;
+THookSeam<TSheetSetUpHooks> g_sheetSetUp("SheetSetUp");
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void TSchemeDescriptor::InitNewDocument(TScheme *Scheme) const {
 bool TSchemeDescriptor::IsOpenable() const { return true; }
 
 void TSchemeDescriptor::SetUpSheet(TSheet *Sheet) const {
-  if (g_standardSheetSetUp) g_standardSheetSetUp(Sheet);
+  if (g_sheetSetUp->StandardSetUp) g_sheetSetUp->StandardSetUp(Sheet);
 }
 
 bool TSchemeDescriptor::ConfirmNew(QObject *, bool) const { return true; }
@@ -41,7 +41,7 @@ void TSchemeDescriptor::ExecuteVerb(TElement *, int, intptr_t) const {}
 int TSchemeDescriptor::VerbCount() const { return 0; }
 bool TSchemeDescriptor::ExcludeFromAutoCreate() const { return false; }
 
-void TSchemeDescriptor::SetStandardSheetSetUp(TSheetSetUp SetUp) { g_standardSheetSetUp = SetUp; }
+THookSeam<TSheetSetUpHooks> &SheetSetUpHooks() { return g_sheetSetUp; }
 
 void RegisterDescriptor(const TSchemeDescriptor *Descriptor) {
   auto &list = Registry();

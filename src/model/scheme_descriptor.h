@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/hooks.h"
+
 class QObject;
 
 namespace corvina {
@@ -45,7 +47,7 @@ class TSchemeDescriptor {
   virtual int Order() const = 0;
   virtual const TElementClass *RootClass() const = 0;
   // Called when the main sheet of a document of this kind is created; by default the
-  // sheet's standard set-up, which the editor installs (SetStandardSheetSetUp).
+  // sheet's standard set-up, which the editor installs (SheetSetUpHooks).
   virtual void SetUpSheet(TSheet *Sheet) const;
   // Asked before a new document of the kind is created; false cancels.
   virtual bool ConfirmNew(QObject *Sender, bool Automatic) const;
@@ -54,10 +56,13 @@ class TSchemeDescriptor {
   virtual int VerbCount() const;
   // True keeps the kind from being created automatically at start-up.
   virtual bool ExcludeFromAutoCreate() const;
-
-  using TSheetSetUp = void (*)(TSheet *Sheet);
-  static void SetStandardSheetSetUp(TSheetSetUp SetUp);
 };
+
+// The sheet's standard set-up, which the editor installs at start-up.
+struct TSheetSetUpHooks {
+  void (*StandardSetUp)(TSheet *Sheet) = nullptr;
+};
+THookSeam<TSheetSetUpHooks> &SheetSetUpHooks();
 
 // The registry: highest Order first; a kind goes in front of the first registered kind with
 // a smaller Order, else at the end (so equal orders keep their registration order).

@@ -9,7 +9,7 @@ namespace corvina {
 
 namespace {
 
-TElementOperationHooks g_hooks;
+THookSeam<TElementOperationHooks> g_hooks("ElementOperation");
 
 }  // namespace
 
@@ -47,13 +47,12 @@ void TSchemeGroupingOperation::AfterExecute() {
 
 // --- TElementOperation ---
 
-void TElementOperation::SetHooks(const TElementOperationHooks &Hooks) { g_hooks = Hooks; }
-const TElementOperationHooks &TElementOperation::Hooks() { return g_hooks; }
+THookSeam<TElementOperationHooks> &ElementOperationHooks() { return g_hooks; }
 
 TElementOperation::TElementOperation(TElement *Element, bool MessageBracket)
     : TSchemeOperation(Element->Scheme(), MessageBracket),
       m_elementID(Element->ID()),
-      m_refocus(g_hooks.IsFocused && g_hooks.IsFocused(Element)) {}
+      m_refocus(g_hooks->IsFocused && g_hooks->IsFocused(Element)) {}
 
 template <class F>
 void TElementOperation::RunOn(F &&Step) {
@@ -62,10 +61,10 @@ void TElementOperation::RunOn(F &&Step) {
   struct SheetBracket {
     TElement *Element;
     explicit SheetBracket(TElement *E) : Element(E) {
-      if (g_hooks.BeginSheetUpdate) g_hooks.BeginSheetUpdate(Element);
+      if (g_hooks->BeginSheetUpdate) g_hooks->BeginSheetUpdate(Element);
     }
     ~SheetBracket() {
-      if (g_hooks.EndSheetUpdate) g_hooks.EndSheetUpdate(Element);
+      if (g_hooks->EndSheetUpdate) g_hooks->EndSheetUpdate(Element);
     }
   } bracket(element);
   Step(element);
@@ -80,11 +79,11 @@ void TElementOperation::UndoIt() {
 }
 
 void TElementOperation::DoOn(TElement *Element) {
-  if (m_refocus && g_hooks.FocusSelf) g_hooks.FocusSelf(Element);
+  if (m_refocus && g_hooks->FocusSelf) g_hooks->FocusSelf(Element);
 }
 
 void TElementOperation::UndoOn(TElement *Element) {
-  if (m_refocus && g_hooks.FocusSelf) g_hooks.FocusSelf(Element);
+  if (m_refocus && g_hooks->FocusSelf) g_hooks->FocusSelf(Element);
 }
 
 }  // namespace corvina

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "foundation/hooks.h"
 #include "foundation/undo_redo.h"
 
 namespace corvina {
@@ -49,7 +50,8 @@ class TSchemeGroupingOperation : public TGroupingOperation {
 };
 
 // What element operations need from the visual layer, which the model cannot call directly.
-// The editor installs them at start-up; without them focus and sheet brackets are skipped.
+// The editor installs them at start-up (ElementOperationHooks, a seam of the hooks registry);
+// without them focus and sheet brackets are skipped.
 struct TElementOperationHooks {
   // Whether the element holds the keyboard focus on its sheet.
   bool (*IsFocused)(TElement *Element) = nullptr;
@@ -59,6 +61,7 @@ struct TElementOperationHooks {
   void (*BeginSheetUpdate)(TElement *Element) = nullptr;
   void (*EndSheetUpdate)(TElement *Element) = nullptr;
 };
+THookSeam<TElementOperationHooks> &ElementOperationHooks();
 
 // An operation on one element. It holds the element's identifier, not the element, and finds
 // it again each time it runs: an element restored from an undo snapshot has the same
@@ -77,9 +80,6 @@ class TElementOperation : public TSchemeOperation {
   // Both give the element the focus back when it had it when the operation was created.
   virtual void DoOn(TElement *Element);
   virtual void UndoOn(TElement *Element);
-
-  static void SetHooks(const TElementOperationHooks &Hooks);
-  static const TElementOperationHooks &Hooks();
 
  private:
   template <class F>

@@ -30,10 +30,10 @@ class SheetSettings : public ::testing::Test {
   void SetUp() override {
     FakeAttributes::made.clear();
     FakeAttributes::released = 0;
-    SetThemeTextAttributesHooks({&FakeAttributes::Make, &FakeAttributes::Release});
+    ThemeTextAttributesHooks().Install({&FakeAttributes::Make, &FakeAttributes::Release});
     settings.AddNotifyHandler(&NotifyThunk<SheetSettings, &SheetSettings::OnChange>, this);
   }
-  void TearDown() override { SetThemeTextAttributesHooks({}); }
+  void TearDown() override { ThemeTextAttributesHooks().Uninstall(); }
 
   // Records what a listener sees: the settings' state when the change reaches it.
   void OnChange(TItfObject *, int Kind, intptr_t, intptr_t) {
@@ -127,17 +127,17 @@ TEST(SheetSettingsLifetime, DestroyingReleasesTheAttributes) {
   int released = 0;
   static int *counter;
   counter = &released;
-  SetThemeTextAttributesHooks({[](const TSheetThemeFontData &) {
-                                 static char c;
-                                 return reinterpret_cast<TRichTextAttributes *>(&c);
-                               },
-                               [](TRichTextAttributes *) { ++*counter; }});
+  ThemeTextAttributesHooks().Install({[](const TSheetThemeFontData &) {
+                                        static char c;
+                                        return reinterpret_cast<TRichTextAttributes *>(&c);
+                                      },
+                                      [](TRichTextAttributes *) { ++*counter; }});
   {
     TSheetSettings settings(nullptr);
     settings.ValueAttributes();
     settings.CommentAttributes();
   }
-  SetThemeTextAttributesHooks({});
+  ThemeTextAttributesHooks().Uninstall();
   EXPECT_EQ(released, 2);
 }
 

@@ -183,14 +183,12 @@ struct VisualStub {
 class ElementOperationHooksTest : public SchemeOperationsTest {
  protected:
   void SetUp() override {
-    saved = TElementOperation::Hooks();
-    TElementOperation::SetHooks(
+    ElementOperationHooks().Install(
         {&VisualStub::IsFocused, &VisualStub::FocusSelf, &VisualStub::Begin, &VisualStub::End});
     VisualStub::focused = nullptr;
     VisualStub::calls.clear();
   }
-  void TearDown() override { TElementOperation::SetHooks(saved); }
-  TElementOperationHooks saved;
+  void TearDown() override { ElementOperationHooks().Uninstall(); }
 };
 
 TEST_F(ElementOperationHooksTest, FocusedElementGetsTheFocusBackOnUndoAndRedo) {

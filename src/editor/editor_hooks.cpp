@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// The editor's installer: one line per seam it fills, so a missing one shows here.
+#include "editor/editor_hooks.h"
+
+namespace corvina {
+
+// Each part of the editor that answers a seam adds one Install call here, for example
+//   ElementOperationHooks().Install({&IsFocused, &FocusSelf, &BeginSheetUpdate,
+//                                    &EndSheetUpdate});
+// Seams still waiting for their part are listed in tests/editor/editor_hooks_test.cpp.
+void InstallEditorHooks() {}
+
+}  // namespace corvina

@@ -11,20 +11,20 @@ namespace corvina {
 
 namespace {
 
-TPaletteHooks g_hooks;
+THookSeam<TPaletteHooks> g_hooks("Palette");
 
 // The sheet's update bracket around a command; none for a null element.
 class TSheetUpdateBracket {
  public:
   explicit TSheetUpdateBracket(TElement *Element) : m_element(Element) {
-    const auto &hooks = TElementOperation::Hooks();
+    const TElementOperationHooks &hooks = ElementOperationHooks().Hooks();
     if (m_element && hooks.BeginSheetUpdate && hooks.EndSheetUpdate)
       hooks.BeginSheetUpdate(m_element);
     else
       m_element = nullptr;
   }
   ~TSheetUpdateBracket() {
-    if (m_element) TElementOperation::Hooks().EndSheetUpdate(m_element);
+    if (m_element) ElementOperationHooks()->EndSheetUpdate(m_element);
   }
   TSheetUpdateBracket(const TSheetUpdateBracket &) = delete;
   TSheetUpdateBracket &operator=(const TSheetUpdateBracket &) = delete;
@@ -52,16 +52,15 @@ class TUndoGroupBracket {
 QString LocalString(int Id) { return Id ? Localization().LoadString(Id) : QString(); }
 
 void PlayItemSound(TSchemePaletteItem *Item, TElement *Element, bool Checked) {
-  if (!g_hooks.PlaySound) return;
+  if (!g_hooks->PlaySound) return;
   QString name;
   Item->GetSound(Checked, name);
-  if (!name.isEmpty()) g_hooks.PlaySound(Element, name);
+  if (!name.isEmpty()) g_hooks->PlaySound(Element, name);
 }
 
 }  // namespace
 
-void SetPaletteHooks(const TPaletteHooks &Hooks) { g_hooks = Hooks; }
-const TPaletteHooks &PaletteHooks() { return g_hooks; }
+THookSeam<TPaletteHooks> &PaletteHooks() { return g_hooks; }
 
 // --- TPaletteNode ---
 
@@ -108,7 +107,7 @@ TSchemePaletteItem::TSchemePaletteItem(TNode *Parent, int Order, int CaptionId, 
 
 bool TSchemePaletteItem::ExecuteOn(TElement *Element, bool Checked) {
   TSheetUpdateBracket bracket(HasFlags(pfNoUpdateBracket) ? nullptr : Element);
-  return g_hooks.ExecuteCommand && g_hooks.ExecuteCommand(Element, this, Checked);
+  return g_hooks->ExecuteCommand && g_hooks->ExecuteCommand(Element, this, Checked);
 }
 
 void TSchemePaletteItem::ExecuteOnList(const std::vector<TElement *> &Elements, bool Checked) {
@@ -122,9 +121,9 @@ void TSchemePaletteItem::GetSound(bool, QString &Name) {
 
 TPaletteItemState TSchemePaletteItem::QueryState(TElement *Element) {
   TPaletteItemState state;
-  if (g_hooks.GetCommandState) g_hooks.GetCommandState(Element, this, state);
+  if (g_hooks->GetCommandState) g_hooks->GetCommandState(Element, this, state);
   if (HasFlags(pfAlwaysDisabled)) state.Enabled = false;
-  if (HasFlags(pfChangesDocument) && g_hooks.IsReadOnly && g_hooks.IsReadOnly(Element))
+  if (HasFlags(pfChangesDocument) && g_hooks->IsReadOnly && g_hooks->IsReadOnly(Element))
     state.Enabled = false;
   return state;
 }

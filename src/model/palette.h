@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/hooks.h"
 #include "foundation/node.h"
 
 namespace corvina {
@@ -43,9 +44,9 @@ struct TPaletteItemState {
 
 // What the palette needs from the editor, which it cannot call directly: the command
 // operations of visual elements and the sounds of their sheet. The editor installs them at
-// start-up. Without them no element handles a command, every state stays as it started, no
-// element is read-only and nothing sounds. The sheet's update bracket comes from the
-// element operation hooks (TElementOperation::Hooks).
+// start-up (PaletteHooks, a seam of the hooks registry). Without them no element handles a
+// command, every state stays as it started, no element is read-only and nothing sounds. The
+// sheet's update bracket comes from the element operation seam (ElementOperationHooks).
 struct TPaletteHooks {
   // The element's ExecuteCommand (Element, Item, Checked): true when it handled the command.
   bool (*ExecuteCommand)(TElement *Element, TSchemePaletteItem *Item, bool Checked) = nullptr;
@@ -57,8 +58,7 @@ struct TPaletteHooks {
   // Plays the named sound through the sheet the element is attached to, if any.
   void (*PlaySound)(TElement *Element, const QString &Name) = nullptr;
 };
-void SetPaletteHooks(const TPaletteHooks &Hooks);
-const TPaletteHooks &PaletteHooks();
+THookSeam<TPaletteHooks> &PaletteHooks();
 
 // A node of the palette tree. A new node takes its place among its siblings by order, the
 // highest first (after those of the same order), so the subs of every node are always in

@@ -6,6 +6,7 @@
 
 #include "editor/sheet_settings.h"
 #include "foundation/hooks.h"
+#include "model/palette.h"
 #include "model/scheme_descriptor.h"
 #include "model/scheme_operations.h"
 
@@ -14,13 +15,14 @@ namespace {
 
 // Seams whose editor part is not built yet. Whoever builds the part installs its hooks in
 // InstallEditorHooks and takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("ElementOperation"),
+const QStringList kNotYetProvided = {QStringLiteral("ElementOperation"), QStringLiteral("Palette"),
                                      QStringLiteral("SheetSetUp"),
                                      QStringLiteral("ThemeTextAttributes")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   // Touch each seam so its library unit is linked in whatever the other tests use.
   ElementOperationHooks();
+  PaletteHooks();
   SheetSetUpHooks();
   ThemeTextAttributesHooks();
   InstallEditorHooks();

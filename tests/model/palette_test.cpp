@@ -358,7 +358,7 @@ void GetCommandState(TElement *Element, TSchemePaletteItem *Item, TPaletteItemSt
 
 class PaletteRunTest : public ::testing::Test {
  protected:
-  PaletteRunTest() : m_oldHooks(PaletteHooks()), m_oldOperationHooks(TElementOperation::Hooks()) {
+  PaletteRunTest() {
     g_log.clear();
     g_bracketDepth = 0;
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
@@ -371,7 +371,7 @@ class PaletteRunTest : public ::testing::Test {
     hooks.PlaySound = [](TElement *e, const QString &Name) {
       Note("sound " + Name + " " + NameOf(e));
     };
-    SetPaletteHooks(hooks);
+    PaletteHooks().Install(hooks);
     TElementOperationHooks operationHooks;
     operationHooks.BeginSheetUpdate = [](TElement *e) {
       if (g_bracketDepth++ == 0) Note("begin " + NameOf(e));
@@ -379,11 +379,11 @@ class PaletteRunTest : public ::testing::Test {
     operationHooks.EndSheetUpdate = [](TElement *e) {
       if (--g_bracketDepth == 0) Note("end " + NameOf(e));
     };
-    TElementOperation::SetHooks(operationHooks);
+    ElementOperationHooks().Install(operationHooks);
   }
   ~PaletteRunTest() override {
-    SetPaletteHooks(m_oldHooks);
-    TElementOperation::SetHooks(m_oldOperationHooks);
+    PaletteHooks().Uninstall();
+    ElementOperationHooks().Uninstall();
   }
 
   TElement_PaletteTarget *NewTarget(const QString &Name, TElement *Parent = nullptr) {
@@ -396,10 +396,6 @@ class PaletteRunTest : public ::testing::Test {
 
   TScheme scheme{&TElement_TestContainer::StaticClass(), QStringLiteral("Test")};
   TPalette palette;
-
- private:
-  TPaletteHooks m_oldHooks;
-  TElementOperationHooks m_oldOperationHooks;
 };
 
 using Log = std::vector<std::string>;
@@ -526,8 +522,8 @@ TEST_F(PaletteRunTest, FailingCommandClosesTheBracketAndTheUndoGroup) {
 }
 
 TEST_F(PaletteRunTest, WithoutTheEditorNothingHandlesOrSounds) {
-  SetPaletteHooks({});
-  TElementOperation::SetHooks({});
+  PaletteHooks().Uninstall();
+  ElementOperationHooks().Uninstall();
   auto *focused = NewTarget("text");
   TSchemePaletteItem command(&palette, 10, 1, 2, -1, 0x40);
   EXPECT_FALSE(RunPaletteItem(&command, focused, false));

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+// The sheet: the update bracket, focus, hover, capture, marks, input routing and painting.
+#include "editor/sheet.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "editor/panel_element.h"
+#include "editor/sheet_canvas.h"
+#include "editor/sheet_settings.h"
+#include "editor/visual_element.h"
+#include "model/element.h"
+
+namespace corvina {
+
+TSheet::TSheet(TSheetSettings &Settings)
+    : m_settings(Settings), m_canvas(std::make_unique<TSheetCanvas>(Settings)) {
+  m_root = new TSheetElement(TElementInit{nullptr, 0});
+  m_root->SetSheetInSubtree(this);
+  BeginUpdate();
+  m_root->Relayout(true, true, true, true);
+  EndUpdate();
+  m_settings.AddNotifyHandler(&NotifyThunk<TSheet, &TSheet::OnSettings>, this);
+}
+
+TSheet::~TSheet() {
+  m_settings.RemoveNotifyHandler(&NotifyThunk<TSheet, &TSheet::OnSettings>, this);
+  // Freeing the root detaches the document from it, which clears every reference held here.
+  ++m_updateLock;
+  TSheetElement *root = m_root;
+  delete root;
+  m_root = nullptr;
+}
+
+void TSheet::OnSettings(TItfObject *, int, intptr_t, intptr_t) {
+  m_canvas->Remeasure();
+  BeginUpdate();
+  m_root->Relayout(false, true, false, false);
+  m_pending |= spRepaintAll;
+  EndUpdate();
+}
+
+// --- Update bracket ---
+
+void TSheet::NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param) {
+  if (m_updateLock > 0)
+    m_pending |= PendingBit;
+  else
+    Notify(Notification, Param);
+}
+
+void TSheet::BeginUpdate() { ++m_updateLock; }
+
+void TSheet::EndUpdate() {
+  if (m_updateLock <= 0 || --m_updateLock > 0) return;
+  if (m_pending & (spViewWidth | spViewHeight)) {
+    const bool height = m_pending & spViewHeight;
+    const bool width = m_pending & spViewWidth;
+    m_pending &= uint16_t(~(spViewWidth | spViewHeight));
+    RelayoutRoot(height, width);
+  }
+  auto take = [this](uint16_t Bit) {
+    const bool set = m_pending & Bit;
+    m_pending &= uint16_t(~Bit);
+    return set;
+  };
+  if (take(spExtent)) Notify(snExtent);
+  if (take(spFocus)) {
+    m_pending &= uint16_t(~(spCommands | spSelection | spEditability));
+    Notify(snFocus);
+  }
+  if (take(spCaret)) UpdateCaret();
+  if (take(spRevealCaret)) Notify(snRevealCaret, 0);
+  if (take(spCommands)) {
+    m_pending &= uint16_t(~spEditability);
+    Notify(snCommands);
+  }
+  if (take(spEditability)) Notify(snEditability);
+  if (take(spSelection)) Notify(snSelection);
+  if (take(spRepaintAll)) Notify(snRepaint, 0);
+}
+
+void TSheet::RelayoutRoot(bool HeightChanged, bool WidthChanged) {
+  BeginUpdate();
+  m_root->Relayout(false, false, HeightChanged, WidthChanged);
+  EndUpdate();
+}
+
+void TSheet::SetViewSize(QSize Size) {
+  if (Size == m_viewSize) return;
+  const bool width = Size.width() != m_viewSize.width();
+  const bool height = Size.height() != m_viewSize.height();
+  m_viewSize = Size;
+  if (m_updateLock > 0) {
+    if (width) m_pending |= spViewWidth;
+    if (height) m_pending |= spViewHeight;
+  } else {
+    RelayoutRoot(height, width);
+  }
+}
+
+// --- Focus, hover, capture, cursor, caret ---
+
+void TSheet::SetFocus(TVisualElement *Element) {
+  if (Element == m_focused) return;
+  BeginUpdate();
+  if (Element && m_revealFocus) {
+    Element->SetStateBits(vsFocusing, true);
+    if (Element->Options() & voHideWhenEmpty) Element->UpdateVisible();
+    Element->Reveal();
+    Element->SetStateBits(vsFocusing, false);
+    if (!Element->IsVisible()) Element = nullptr;
+  }
+  if (Element != m_focused) {
+    TVisualElement *old = m_focused;
+    if (old) old->FocusChanging();
+    if (Element) Element->FocusChanging();
+    m_focused = Element;
+    if (old) old->FocusChanged();
+    if (Element) Element->FocusChanged();
+    if (m_clearMarksOnFocus && (!Element || !Element->IsMarked())) ClearMarks();
+    m_pending |= spCaret | spFocus;
+  }
+  EndUpdate();
+}
+
+void TSheet::SetHover(TVisualElement *Element) {
+  if (Element == m_hover) return;
+  TVisualElement *old = m_hover;
+  m_hover = Element;
+  if (old) old->MouseLeave();
+  if (Element) Element->MouseEnter();
+  Notify(snHover);
+  UpdateCursor();
+}
+
+void TSheet::SetCapture(TVisualElement *Element) {
+  if (Element == m_capture) return;
+  TVisualElement *old = m_capture;
+  m_capture = Element;
+  if (old) old->CaptureChanged();
+  if (Element) Element->CaptureChanged();
+  UpdateCursor();
+}
+
+void TSheet::UpdateCursor() {
+  TVisualElement *target = m_capture ? m_capture : m_hover;
+  SetCursor(target ? target->GetCursor(target->FromSheet(m_mousePoint)) : 0);
+}
+
+void TSheet::SetCursor(int Number) {
+  if (Number == m_cursor) return;
+  m_cursor = Number;
+  Notify(snCursor);
+}
+
+void TSheet::UpdateCaret() {
+  if (m_updateLock > 0) {
+    m_pending |= spCaret;
+    return;
+  }
+  int kind = ckNone;
+  QRect rect;
+  if (m_focused && m_focused->IsVisible()) {
+    m_focused->GetCaret(kind, rect);
+    if (kind != ckNone) rect = m_focused->ToSheet(rect);
+  }
+  if (kind == ckNone) rect = QRect();
+  if (kind == m_caretKind && rect == m_caretRect) return;
+  m_caretKind = kind;
+  m_caretRect = rect;
+  Notify(snCaret);
+}
+
+void TSheet::RevealCaret() { NotifyOrPend(snRevealCaret, spRevealCaret, 0); }
+
+void TSheet::CloseEditing() {
+  if (m_focused && (m_focused->State() & vsEditing)) m_focused->CloseEditing();
+}
+
+void TSheet::PlaySound(const QString &) {
+  // The editor's sounds join with the sound switch of the settings.
+}
+
+void TSheet::SetReadOnly(bool On) {
+  if (On == m_readOnly) return;
+  m_readOnly = On;
+  Notify(snReadOnly);
+  if (m_focused) EditabilityChanged(m_focused);
+}
+
+void TSheet::SetActive(bool On) {
+  if (On == m_active) return;
+  m_active = On;
+  Notify(snActive);
+}
+
+// --- Marks and pending activation ---
+
+void TSheet::SetMarked(TVisualElement *Element, bool On) {
+  if (Element) Element->SetMarked(On);
+}
+
+void TSheet::MarkChanged(TVisualElement *Element, bool On) {
+  auto it = std::find(m_marked.begin(), m_marked.end(), Element);
+  if (On && it == m_marked.end()) m_marked.push_back(Element);
+  if (!On && it != m_marked.end()) m_marked.erase(it);
+}
+
+void TSheet::ClearMarks() {
+  while (!m_marked.empty()) m_marked.back()->SetMarked(false);
+}
+
+void TSheet::ScheduleActivation(TVisualElement *Element) {
+  if (!m_pendingActivation) m_pendingActivation = Element;
+}
+
+void TSheet::RunPendingActivation() {
+  TVisualElement *element = m_pendingActivation;
+  m_pendingActivation = nullptr;
+  if (element) element->Activate();
+}
+
+void TSheet::CancelActivation(TVisualElement *Element) {
+  if (m_pendingActivation &&
+      (m_pendingActivation == Element || Element->IsAncestorOf(m_pendingActivation)))
+    m_pendingActivation = nullptr;
+}
+
+// --- Element-facing operations ---
+
+void TSheet::ElementRemoved(TVisualElement *Element) {
+  if (m_focused == Element) {
+    m_focused = nullptr;
+    m_pending |= spCaret;
+    NotifyOrPend(snFocus, spFocus);
+    UpdateCaret();
+  }
+  if (m_hover == Element) m_hover = nullptr;
+  if (m_capture == Element) m_capture = nullptr;
+  if (m_pendingActivation == Element) m_pendingActivation = nullptr;
+  auto it = std::find(m_marked.begin(), m_marked.end(), Element);
+  if (it != m_marked.end()) m_marked.erase(it);
+}
+
+void TSheet::ElementHidden(TVisualElement *Element) {
+  if (m_hover == Element) SetHover(nullptr);
+  if (m_focused == Element) SetFocus(nullptr);
+  CancelActivation(Element);
+}
+
+void TSheet::InvalidateRect(const QRect *Rect) {
+  if (m_updateLock > 0 || !Rect) {
+    NotifyOrPend(snRepaint, spRepaintAll, 0);
+    return;
+  }
+  Notify(snRepaint, reinterpret_cast<intptr_t>(Rect));
+}
+
+void TSheet::FocusedStateChanged() {
+  UpdateCaret();
+  NotifyOrPend(snCommands, spCommands);
+}
+
+void TSheet::CommandsChanged(TVisualElement *Element) {
+  const bool concerned =
+      Element &&
+      (Element == m_focused || (m_focused && (m_focused->Options() & voSelectableChildren) &&
+                                Element->VisualParent() == m_focused && Element->IsSelected()));
+  if (concerned) NotifyOrPend(snCommands, spCommands);
+}
+
+void TSheet::SelectionChanged(TVisualElement *Element) {
+  if (Element && Element == m_focused) NotifyOrPend(snSelection, spSelection);
+}
+
+void TSheet::EditabilityChanged(TVisualElement *Element) {
+  if (Element && m_focused && (Element == m_focused || Element->IsAncestorOf(m_focused)))
+    NotifyOrPend(snEditability, spEditability);
+}
+
+void TSheet::ExtentChanged() { NotifyOrPend(snExtent, spExtent); }
+
+// --- Input ---
+
+TVisualElement *TSheet::HitTest(QPoint Point, bool HitSelected, bool SkipTransparent) {
+  int flags = htSelf | htChildren | htDeep;
+  if (HitSelected) flags |= htSelected;
+  if (!SkipTransparent) flags |= htTransparent;
+  return m_root->HitTest(m_root->FromParent(Point), flags);
+}
+
+void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
+                       bool Triple, bool Double) {
+  m_mousePoint = Point;
+  TVisualElement *target = nullptr;
+  if (m_capture) {
+    target = m_focused;
+  } else {
+    target = HitTest(Point, true, true);
+    SetHover(target);
+  }
+  if (target)
+    target->MouseDown(target->FromSheet(Point), Left, Alt, Ctrl, Shift, Fourfold, Triple, Double);
+}
+
+void TSheet::MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl) {
+  m_mousePoint = Point;
+  TVisualElement *target = m_capture;
+  if (!target) {
+    target = HitTest(Point, true, true);
+    SetHover(target);
+  }
+  if (target) target->MouseMove(target->FromSheet(Point), Shift, Alt, Ctrl);
+}
+
+void TSheet::MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift) {
+  m_mousePoint = Point;
+  TVisualElement *target = m_capture ? m_capture : m_hover;
+  if (target) target->MouseUp(target->FromSheet(Point), Left, Alt, Ctrl, Shift);
+}
+
+// --- Painting ---
+
+int TSheet::DocumentWidth() const { return m_root->Left() + m_root->Width(); }
+int TSheet::DocumentHeight() const { return m_root->Top() + m_root->Height(); }
+
+QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
+  if (Rect.isEmpty()) return QImage();
+  if (!m_active) Flags |= pfInactive;
+  m_canvas->BeginPaint(Rect);
+  m_root->Paint(*m_canvas, Flags);
+  if (!(Flags & pfNoCaret)) {
+    if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
+    if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
+  }
+  return m_canvas->EndPaint();
+}
+
+void TSheet::Paint(QPainter &Target, const QRect &Rect, int Flags) {
+  if (Rect.isEmpty()) return;
+  if (!m_active) Flags |= pfInactive;
+  m_canvas->BeginPaint(Rect);
+  m_root->Paint(*m_canvas, Flags);
+  if (!(Flags & pfNoCaret)) {
+    if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
+    if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
+  }
+  m_canvas->EndPaint(Target);
+}
+
+}  // namespace corvina

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The editing view over a scheme: root of the visual tree, focus, capture, marks, repainting.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/itf_object.h"
+
+class QPainter;
+
+namespace corvina {
+
+class TSheetCanvas;
+class TSheetElement;
+class TSheetSettings;
+class TVisualElement;
+
+// The sheet holds what belongs to the view rather than the document: the focused element,
+// the element under the mouse, the capture, the marks, the caret and the view size. It has
+// no window: it tells its window what to do through notifications (Notify with the numbers
+// below), so tests drive it without one.
+//
+// Focused, Hover, Capture and the marks always refer to attached elements: an element that
+// leaves the sheet is removed from all of them (ElementRemoved).
+class TSheet : public TItfObject {
+ public:
+  // Notifications; for snRepaint the first value points at a QRect in sheet coordinates, or
+  // is 0 for everything.
+  enum : int {
+    snExtent = 1,
+    snRepaint = 2,
+    snFocus = 3,
+    snSelection = 4,
+    snCursor = 5,
+    snCaret = 6,
+    snHover = 7,
+    snCommands = 20,
+    snEditability = 21,
+    snRevealCaret = 24,
+    snReadOnly = 25,
+    snActive = 26,
+  };
+
+  // Work held back by the update bracket.
+  enum : uint16_t {
+    spRepaintAll = 0x0001,
+    spCaret = 0x0002,
+    spExtent = 0x0004,
+    spRevealCaret = 0x0008,
+    spCommands = 0x0010,
+    spFocus = 0x0020,
+    spSelection = 0x0040,
+    spEditability = 0x0080,
+    spViewWidth = 0x0100,
+    spViewHeight = 0x0200,
+  };
+
+  static constexpr int kUnlimited = 0x3FFFFFFF;
+
+  explicit TSheet(TSheetSettings &Settings);
+  ~TSheet() override;
+
+  TSheetSettings &Settings() const { return m_settings; }
+  TSheetCanvas &Canvas() const { return *m_canvas; }
+  TSheetElement *Root() const { return m_root; }
+  bool ReadOnly() const { return m_readOnly; }
+  bool Active() const { return m_active; }
+  int CaretKind() const { return m_caretKind; }
+  const QRect &CaretRect() const { return m_caretRect; }
+  int Cursor() const { return m_cursor; }
+  TVisualElement *Capture() const { return m_capture; }
+  TVisualElement *Focused() const { return m_focused; }
+  TVisualElement *Hover() const { return m_hover; }
+  QPoint MousePoint() const { return m_mousePoint; }
+  const std::vector<TVisualElement *> &Marked() const { return m_marked; }
+  bool RevealFocus() const { return m_revealFocus; }
+  void SetRevealFocus(bool Value) { m_revealFocus = Value; }
+  bool ClearMarksOnFocus() const { return m_clearMarksOnFocus; }
+  void SetClearMarksOnFocus(bool Value) { m_clearMarksOnFocus = Value; }
+  int UpdateLock() const { return m_updateLock; }
+  uint16_t Pending() const { return m_pending; }
+  QSize ViewSize() const { return m_viewSize; }
+  TVisualElement *PendingActivation() const { return m_pendingActivation; }
+
+  void BeginUpdate();
+  void EndUpdate();
+
+  void SetFocus(TVisualElement *Element);
+  void SetHover(TVisualElement *Element);
+  void SetCapture(TVisualElement *Element);
+  void SetMarked(TVisualElement *Element, bool On);
+  void ClearMarks();
+  void SetCursor(int Number);
+  void SetReadOnly(bool On);
+  void SetActive(bool On);
+  void SetViewSize(QSize Size);
+  // Remembers an element to activate later; the window's timer calls RunPendingActivation.
+  void ScheduleActivation(TVisualElement *Element);
+  void RunPendingActivation();
+
+  // Mouse input from the window, in sheet coordinates.
+  void MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
+                 bool Triple, bool Double);
+  void MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl);
+  void MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift);
+
+  // The Part of the tree at Point (sheet coordinates).
+  TVisualElement *HitTest(QPoint Point, bool HitSelected, bool SkipTransparent);
+  // Paints Rect of the sheet onto Target (sheet coordinates); flags as for elements.
+  void Paint(QPainter &Target, const QRect &Rect, int Flags);
+  // Paints Rect of the sheet into a new image.
+  QImage PaintToImage(const QRect &Rect, int Flags);
+  int DocumentWidth() const;
+  int DocumentHeight() const;
+  void RevealCaret();
+  void CloseEditing();
+  // Plays an editor sound by name; silent when sounds are off or the sound is missing.
+  void PlaySound(const QString &Name);
+
+  // Element-facing operations.
+  void ElementRemoved(TVisualElement *Element);
+  void InvalidateRect(const QRect *Rect);
+  void UpdateCaret();
+  void UpdateCursor();
+  void FocusedStateChanged();
+  void CommandsChanged(TVisualElement *Element);
+  void SelectionChanged(TVisualElement *Element);
+  void EditabilityChanged(TVisualElement *Element);
+  void ExtentChanged();
+  // An element became hidden: it stops being the hover element and the focus, and a pending
+  // activation of it or inside it is cancelled.
+  void ElementHidden(TVisualElement *Element);
+  // The element's mark changed (TVisualElement::SetMarked): keeps the marked list.
+  void MarkChanged(TVisualElement *Element, bool On);
+  // Cancels a pending activation of Element or of an element inside it.
+  void CancelActivation(TVisualElement *Element);
+
+ private:
+  void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);
+  void RelayoutRoot(bool HeightChanged, bool WidthChanged);
+  void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
+
+  TSheetSettings &m_settings;
+  std::unique_ptr<TSheetCanvas> m_canvas;
+  TSheetElement *m_root = nullptr;
+  bool m_readOnly = false;
+  bool m_active = true;
+  int m_caretKind = 0;
+  QRect m_caretRect;
+  int m_cursor = 0;
+  TVisualElement *m_capture = nullptr;
+  TVisualElement *m_focused = nullptr;
+  TVisualElement *m_hover = nullptr;
+  QPoint m_mousePoint{-1, -1};
+  std::vector<TVisualElement *> m_marked;
+  bool m_revealFocus = true;
+  bool m_clearMarksOnFocus = true;
+  int m_updateLock = 0;
+  QSize m_viewSize{kUnlimited, kUnlimited};
+  uint16_t m_pending = 0;
+  TVisualElement *m_pendingActivation = nullptr;
+};
+
+}  // namespace corvina

@@ -2,12 +2,17 @@
 // The editor's installer: one line per seam it fills, so a missing one shows here.
 #include "editor/editor_hooks.h"
 
+#include "editor/visual_element_hooks.h"
+
 namespace corvina {
 
 // Each part of the editor that answers a seam adds one Install call here, for example
 //   ElementOperationHooks().Install({&IsFocused, &FocusSelf, &BeginSheetUpdate,
 //                                    &EndSheetUpdate});
 // Seams still waiting for their part are listed in tests/editor/editor_hooks_test.cpp.
-void InstallEditorHooks() {}
+void InstallEditorHooks() {
+  ElementOperationHooks().Install(VisualElementOperationHooks());
+  PaletteHooks().Install(VisualElementPaletteHooks());
+}
 
 }  // namespace corvina

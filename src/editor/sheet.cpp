@@ -8,6 +8,7 @@
 #include "editor/panel_element.h"
 #include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
+#include "editor/sound_player.h"
 #include "editor/visual_element.h"
 #include "model/element.h"
 
@@ -178,9 +179,7 @@ void TSheet::CloseEditing() {
   if (m_focused && (m_focused->State() & vsEditing)) m_focused->CloseEditing();
 }
 
-void TSheet::PlaySound(const QString &) {
-  // The editor's sounds join with the sound switch of the settings.
-}
+void TSheet::PlaySound(const QString &Name) { SoundPlayer().Play(Name); }
 
 void TSheet::SetReadOnly(bool On) {
   if (On == m_readOnly) return;
@@ -327,10 +326,10 @@ int TSheet::DocumentHeight() const { return m_root->Top() + m_root->Height(); }
 
 QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
   if (Rect.isEmpty()) return QImage();
-  if (!m_active) Flags |= pfInactive;
+  if (!m_active) Flags |= vpInactive;
   m_canvas->BeginPaint(Rect);
   m_root->Paint(*m_canvas, Flags);
-  if (!(Flags & pfNoCaret)) {
+  if (!(Flags & vpNoCaret)) {
     if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
     if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
   }
@@ -339,10 +338,10 @@ QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
 
 void TSheet::Paint(QPainter &Target, const QRect &Rect, int Flags) {
   if (Rect.isEmpty()) return;
-  if (!m_active) Flags |= pfInactive;
+  if (!m_active) Flags |= vpInactive;
   m_canvas->BeginPaint(Rect);
   m_root->Paint(*m_canvas, Flags);
-  if (!(Flags & pfNoCaret)) {
+  if (!(Flags & vpNoCaret)) {
     if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
     if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
   }

@@ -497,7 +497,7 @@ void TVisualElement::Paint(TCustomSheetCanvas &Canvas, int Flags) {
   if (IsDisabledEffective() && !(m_parent && m_parent->IsDisabledEffective()))
     PaintDisabled(Canvas);
   if (m_visualState & vsExternalEditing) PaintExternalEditing(Canvas);
-  if (IsMarked() && !(Flags & pfNoMarks)) PaintMark(Canvas);
+  if (IsMarked() && !(Flags & vpNoMarks)) PaintMark(Canvas);
   Canvas.MoveOrigin(-m_left, -m_top);
 }
 

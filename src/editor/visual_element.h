@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/element.h"
+#include "model/palette.h"
 #include "model/scheme_operations.h"
 
 namespace corvina {
@@ -22,8 +23,6 @@ class TCustomSheetCanvas;
 class TElementPortion;
 class TFindData;
 class TMessagesSignElement;
-class TPaletteItem;
-class TPaletteNode;
 class TSheet;
 struct TPaletteItemTune;
 
@@ -59,12 +58,12 @@ enum : uint16_t {
   voHideWhenEmpty = 0x2000,
 };
 
-// Paint flags, as the sheet passes them down.
+// Paint flags, as the sheet passes them down (vp: visual paint).
 enum : int {
-  pfInactive = 0x01,
-  pfNoMarks = 0x04,
-  pfNoTextSelection = 0x08,
-  pfNoCaret = 0x10,
+  vpInactive = 0x01,
+  vpNoMarks = 0x04,
+  vpNoTextSelection = 0x08,
+  vpNoCaret = 0x10,
 };
 
 // Hit-test flags.
@@ -81,21 +80,8 @@ enum : int {
 // Caret kinds of GetCaret.
 enum : int { ckNone = 0, ckFocusFrame = 1, ckDoubleFocusFrame = 2, ckText = 3 };
 
-// Palette item flags that decide where a command is offered.
-enum : uint16_t {
-  pifSelectionOnly = 0x0001,
-  pifNeverForSelection = 0x0002,
-  pifSingleSelectedOnly = 0x0004,
-};
-
 // The commands (palette items) and the groups they belong to, as the palette shows them.
 using TCommandList = std::vector<TPaletteNode *>;
-
-// What an element says about one command; asked afresh each time.
-struct TCommandState {
-  bool Enabled = true;
-  bool Checked = false;
-};
 
 // The element kind the user sees. Beside the model tree (TNode subs, which own) each visual
 // element keeps a visual tree: a parent and an ordered list of children, which it does not
@@ -163,7 +149,7 @@ class TVisualElement : public TElement {
   // child of it). True when the command was carried out.
   virtual bool ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked);
   virtual void CollectCommands(TCommandList &List);
-  virtual void GetCommandState(TPaletteItem *Item, TCommandState &State);
+  virtual void GetCommandState(TPaletteItem *Item, TPaletteItemState &State);
   virtual bool ContainsPoint(QPoint Point);
   virtual bool Paste();
   virtual void ExternalEditingChanged();
@@ -317,7 +303,7 @@ class TVisualElement : public TElement {
   void PlaceMessagesSign();
   void FreeMessagesSign();
   bool WantsMessagesSign();
-  void CollectOwnCommands(TCommandList &List);
+  void CollectOwnCommands(TCommandList &List, bool ForSelection);
 
   TSheet *m_sheet = nullptr;
   TVisualElement *m_parent = nullptr;

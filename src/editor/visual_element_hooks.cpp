@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The visual layer's answers to the model's element-operation hooks.
+// The visual elements' answers to the model's element-operation and palette seams.
 #include "editor/visual_element_hooks.h"
 
 #include "editor/sheet.h"
 #include "editor/visual_element.h"
-#include "model/scheme_operations.h"
+#include "model/scheme.h"
 
 namespace corvina {
 
@@ -14,7 +14,7 @@ TVisualElement *Visual(TElement *Element) { return dynamic_cast<TVisualElement *
 
 }  // namespace
 
-void InstallVisualElementHooks() {
+TElementOperationHooks VisualElementOperationHooks() {
   TElementOperationHooks hooks;
   hooks.IsFocused = [](TElement *Element) {
     TVisualElement *v = Visual(Element);
@@ -29,7 +29,27 @@ void InstallVisualElementHooks() {
   hooks.EndSheetUpdate = [](TElement *Element) {
     if (TVisualElement *v = Visual(Element); v && v->Sheet()) v->Sheet()->EndUpdate();
   };
-  TElementOperation::SetHooks(hooks);
+  return hooks;
+}
+
+TPaletteHooks VisualElementPaletteHooks() {
+  TPaletteHooks hooks;
+  hooks.ExecuteCommand = [](TElement *Element, TSchemePaletteItem *Item, bool Checked) {
+    TVisualElement *v = Visual(Element);
+    return v && v->ExecuteCommand(v, Item, Checked);
+  };
+  hooks.GetCommandState = [](TElement *Element, TSchemePaletteItem *Item,
+                             TPaletteItemState &State) {
+    if (TVisualElement *v = Visual(Element)) v->GetCommandState(Item, State);
+  };
+  hooks.IsReadOnly = [](TElement *Element) {
+    if (TVisualElement *v = Visual(Element)) return v->IsReadOnly();
+    return Element && Element->Scheme() && Element->Scheme()->ReadOnly() != TScheme::roEditable;
+  };
+  hooks.PlaySound = [](TElement *Element, const QString &Name) {
+    if (TVisualElement *v = Visual(Element); v && v->Sheet()) v->Sheet()->PlaySound(Name);
+  };
+  return hooks;
 }
 
 }  // namespace corvina

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What the visual layer installs into the model: focus and sheet brackets for element operations.
+// The visual elements' answers to the model's seams: element operations and the palette.
 #pragma once
+
+#include "model/palette.h"
+#include "model/scheme_operations.h"
 
 namespace corvina {
 
-// Lets element operations of the model find the focus and the sheet bracket of the element
-// they change (when it is a visual element attached to a sheet). Idempotent.
-void InstallVisualElementHooks();
+// Focus and the sheet's update bracket of the element an operation changes (when it is a
+// visual element attached to a sheet).
+TElementOperationHooks VisualElementOperationHooks();
+// The command operations of visual elements and the sounds of their sheet.
+TPaletteHooks VisualElementPaletteHooks();
 
 }  // namespace corvina

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Visual elements: focus, navigation, mouse and keyboard, hints, storing and loading children.
-#include <QApplication>
+#include <algorithm>
 
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
@@ -262,14 +262,123 @@ void TVisualElement::CreateChildFromKnot(TSchemeLoader &Loader, TKnot &Knot, TEl
   }
 }
 
-void TVisualElement::GetCommandState(TPaletteItem *, TCommandState &) {}
-bool TVisualElement::ExecuteCommand(TVisualElement *, TPaletteItem *, bool) { return false; }
-void TVisualElement::CollectCommands(TCommandList &) {}
+// --- Commands ---
+
+namespace {
+
+bool Contains(const TCommandList &List, const TPaletteNode *Node) {
+  return std::find(List.begin(), List.end(), Node) != List.end();
+}
+
+// Adds Node after the groups and items above it, each at most once.
+void AddWithAncestors(TCommandList &List, TPaletteNode *Node) {
+  std::vector<TPaletteNode *> chain;
+  for (TNode *n = Node; n; n = n->Parent())
+    if (auto *p = dynamic_cast<TPaletteNode *>(n)) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!Contains(List, *it)) List.push_back(*it);
+}
+
+uint16_t FlagsOf(const TPaletteNode *Node) {
+  const auto *item = dynamic_cast<const TPaletteItem *>(Node);
+  return item ? item->Flags() : 0;
+}
+
+bool IsDisableCommand(const TPaletteItem *Item) {
+  return dynamic_cast<const TDisablePaletteItem *>(Item) != nullptr;
+}
+
+void DropFlagged(TCommandList &List, uint16_t Flags) {
+  List.erase(std::remove_if(List.begin(), List.end(),
+                            [Flags](TPaletteNode *n) { return FlagsOf(n) & Flags; }),
+             List.end());
+}
+
+// Drops the nodes whose parent node (below the palette root) is not in the list, repeatedly,
+// so that a group without its parent group goes with everything in it.
+void DropOrphans(TCommandList &List) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto it = List.begin(); it != List.end();) {
+      auto *parent = dynamic_cast<TPaletteNode *>((*it)->Parent());
+      if (parent && !Contains(List, parent)) {
+        it = List.erase(it);
+        changed = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TVisualElement::CollectCommands(TCommandList &List) {
+  if (m_options & voCanDisable) AddWithAncestors(List, FrameworkPalette().Disable);
+  TElementClassList kinds;
+  CollectAcceptedKinds(kinds);
+  if (kinds.empty()) return;
+  TNode *root = &Palette();
+  for (TNode *n = root->FirstSub(); n; n = n->NextInTree()) {
+    if (auto *item = dynamic_cast<TElementPaletteItem *>(n))
+      if (std::find(kinds.begin(), kinds.end(), item->ElementClass()) != kinds.end())
+        AddWithAncestors(List, item);
+  }
+}
+
+void TVisualElement::GetCommandState(TPaletteItem *Item, TPaletteItemState &State) {
+  if (IsDisableCommand(Item)) State.Checked = IsDisabled();
+}
+
+bool TVisualElement::ExecuteCommand(TVisualElement *, TPaletteItem *Item, bool Checked) {
+  if (!IsDisableCommand(Item) || !(m_options & voCanDisable)) return false;
+  if (Checked != IsDisabled()) SetDisabledUndoable(Checked);
+  return true;
+}
+
 void TVisualElement::AdjustCommands(TCommandList &) {}
 void TVisualElement::TunePaletteItem(TPaletteItem *, TPaletteItemTune &) {}
+
+void TVisualElement::CollectOwnCommands(TCommandList &List, bool ForSelection) {
+  CollectCommands(List);
+  if (ForSelection) {
+    DropFlagged(List, pfNoSelection);
+    DropOrphans(List);
+  }
+}
+
 void TVisualElement::CommandsForFocus(TCommandList &List, bool &Multiple) {
   Multiple = false;
-  CollectCommands(List);
+  bool anySelected = false;
+  if (m_options & voSelectableChildren)
+    for (TVisualElement *c = m_firstChild; c && !anySelected; c = c->m_nextSibling)
+      anySelected = c->IsSelected();
+  if (!anySelected) {
+    CollectOwnCommands(List, false);
+    DropFlagged(List, pfSelectionOnly);
+    DropOrphans(List);
+    return;
+  }
+  bool first = true;
+  for (TVisualElement *c = m_lastChild; c; c = c->m_prevSibling) {
+    if (!c->IsSelected()) continue;
+    TCommandList own;
+    c->CollectOwnCommands(own, true);
+    if (own.empty()) continue;
+    Multiple = true;
+    if (first) {
+      List = std::move(own);
+      first = false;
+    } else {
+      List.erase(std::remove_if(List.begin(), List.end(),
+                                [&own](TPaletteNode *n) { return !Contains(own, n); }),
+                 List.end());
+      DropFlagged(List, pfSingleSelection);
+      DropOrphans(List);
+    }
+    if (List.empty()) break;
+  }
+  if (Multiple) AdjustCommands(List);
 }
 
 // --- The disable operation ---

@@ -15,8 +15,7 @@ namespace {
 
 // Seams whose editor part is not built yet. Whoever builds the part installs its hooks in
 // InstallEditorHooks and takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("ElementOperation"), QStringLiteral("Palette"),
-                                     QStringLiteral("SheetSetUp"),
+const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"),
                                      QStringLiteral("ThemeTextAttributes")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {

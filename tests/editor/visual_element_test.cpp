@@ -398,7 +398,7 @@ TEST_F(Navigation, FocusFrameCaretIsPaintedAroundTheElement) {
   EXPECT_EQ(sheet.CaretRect(), QRect(32, 0, 12, 12)) << "the caret follows a move";
   const QImage image = sheet.PaintToImage(QRect(30, 0, 20, 20), 0);
   EXPECT_EQ(image.pixelColor(2, 0), QColor(Qt::black));
-  EXPECT_EQ(sheet.PaintToImage(QRect(30, 0, 20, 20), pfNoCaret).pixelColor(2, 0),
+  EXPECT_EQ(sheet.PaintToImage(QRect(30, 0, 20, 20), vpNoCaret).pixelColor(2, 0),
             QColor(0x40, 0x80, 0xC0));
 }
 

@@ -8,12 +8,12 @@
 #include <QImage>
 #include <vector>
 
+#include "editor/editor_hooks.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
 #include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
 #include "editor/visual_element.h"
-#include "editor/visual_element_hooks.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
 
@@ -74,7 +74,7 @@ class TElement_TestPanel : public TPanelElement {
 class SheetFixture : public ::testing::Test {
  protected:
   SheetFixture() {
-    InstallVisualElementHooks();
+    InstallEditorHooks();
     sheet.AddNotifyHandler(&NotifyThunk<SheetFixture, &SheetFixture::OnSheet>, this);
   }
   ~SheetFixture() override {

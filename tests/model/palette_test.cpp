@@ -21,169 +21,25 @@ namespace {
 
 // --- The registered tree ---
 
-TPaletteGroup *FindGroup(int Caption) {
-  for (TNode *n = Palette().FirstSub(); n; n = n->Next()) {
-    auto *group = dynamic_cast<TPaletteGroup *>(n);
-    if (group && group->CaptionId() == Caption) return group;
-  }
-  return nullptr;
-}
+// The units whose registration this test program runs.
+const TPaletteUnits kUnits = {kUnitFramework};
 
-// An item is known by its group, the item holding it, its caption and its order.
-bool Matches(const TPaletteItem *Item, const TExpectedItem &Row) {
-  const TNode *groupNode = Item->Parent();
-  if (Row.ParentItem) {
-    auto *parentItem = dynamic_cast<const TPaletteItem *>(Item->Parent());
-    if (!parentItem || parentItem->CaptionId() != Row.ParentItem) return false;
-    groupNode = parentItem->Parent();
-  }
-  auto *group = dynamic_cast<const TPaletteGroup *>(groupNode);
-  return group && group->Parent() == &Palette() && group->CaptionId() == Row.Group &&
-         Item->CaptionId() == Row.Caption && Item->Order() == Row.Order;
-}
+TEST(PaletteTable, TopLevelGroupsAreTheRegisteredOnes) { ExpectPaletteGroups(kUnits); }
 
-std::vector<TPaletteItem *> AllItems() {
-  std::vector<TPaletteItem *> items;
-  Palette().CollectSubs(items, true);
-  return items;
-}
-
-const TExpectedItem *RowOf(const TPaletteItem *Item) {
-  const TExpectedItem *found = nullptr;
-  for (const TExpectedItem &row : kExpectedItems) {
-    if (row.Pending || !Matches(Item, row)) continue;
-    EXPECT_EQ(found, nullptr) << "two rows of the table name one item: " << row.English;
-    found = &row;
-  }
-  return found;
-}
-
-// The image a strip holds at Offset, cut by a list of its own.
-QImage StripTile(const char *Strip, int Offset, int Size) {
-  TSchemeImages fresh(Size, Size);
-  return fresh.Image(fresh.AddImages(QString::fromLatin1(Strip)) + Offset);
-}
-
-// Sets the current language for the life of the object.
-class TLanguageScope {
- public:
-  explicit TLanguageScope(uint16_t Language) : m_old(Localization().Language()) {
-    Localization().SetLanguage(Language);
-  }
-  ~TLanguageScope() { Localization().SetLanguage(m_old); }
-
- private:
-  uint16_t m_old;
-};
-
-TEST(PaletteTable, TopLevelGroupsAreTheRegisteredOnes) {
-  std::vector<int> seen;
-  for (TNode *n = Palette().FirstSub(); n; n = n->Next()) {
-    auto *group = dynamic_cast<TPaletteGroup *>(n);
-    ASSERT_NE(group, nullptr) << "only groups stand at the top";
-    seen.push_back(group->CaptionId());
-    const TExpectedGroup *row = nullptr;
-    for (const TExpectedGroup &g : kExpectedGroups)
-      if (!g.Pending && g.Caption == group->CaptionId()) row = &g;
-    ASSERT_NE(row, nullptr) << "unexpected group " << group->CaptionId();
-    EXPECT_EQ(group->Order(), row->Order) << row->English;
-  }
-  for (const TExpectedGroup &g : kExpectedGroups) {
-    if (g.Pending) continue;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), g.Caption), 1) << g.English;
-  }
-}
-
-TEST(PaletteTable, EveryRegisteredItemIsInTheTableOnce) {
-  std::vector<const TExpectedItem *> rows;
-  for (TPaletteItem *item : AllItems()) {
-    const TExpectedItem *row = RowOf(item);
-    ASSERT_NE(row, nullptr) << "unexpected item " << item->CaptionId() << " order "
-                            << item->Order();
-    rows.push_back(row);
-  }
-  for (const TExpectedItem &row : kExpectedItems) {
-    if (row.Pending) continue;
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), &row), 1)
-        << row.English << " (" << row.Caption << ") in group " << row.Group;
-  }
-}
+TEST(PaletteTable, EveryRegisteredItemIsInTheTableOnce) { ExpectPaletteItemsPresent(kUnits); }
 
 TEST(PaletteTable, ItemsHaveTheirFlagsImagesKeysAndKinds) {
-  for (TPaletteItem *item : AllItems()) {
-    const TExpectedItem *row = RowOf(item);
-    ASSERT_NE(row, nullptr);
-    SCOPED_TRACE(row->English);
-    EXPECT_EQ(item->Flags(), row->Flags);
-    EXPECT_EQ(item->HintId(), row->Hint);
-    EXPECT_EQ(item->Shortcut(), QString::fromLatin1(row->Shortcut));
-    EXPECT_EQ(item->State(), row->Radio);
-    const bool large = row->Flags & pfLargeImage;
-    if (!row->Strip) {
-      EXPECT_EQ(item->SmallImage(), -1);
-      EXPECT_EQ(item->LargeImage(), -1);
-      EXPECT_EQ(dynamic_cast<TSchemePaletteItem *>(item), nullptr) << "a plain item";
-    } else {
-      const int index = large ? item->LargeImage() : item->SmallImage();
-      EXPECT_EQ(large ? item->SmallImage() : item->LargeImage(), -1);
-      const TSchemeImages &list = large ? LargeImages() : SmallImages();
-      ASSERT_TRUE(index >= 0 && index < list.Count()) << index;
-      EXPECT_EQ(list.Image(index), StripTile(row->Strip, row->Offset, list.Width()));
-      EXPECT_NE(dynamic_cast<TSchemePaletteItem *>(item), nullptr) << "a command";
-    }
-    auto *elementItem = dynamic_cast<TElementPaletteItem *>(item);
-    if (row->Class) {
-      ASSERT_NE(elementItem, nullptr);
-      EXPECT_EQ(elementItem->ElementClass()->ClassName(), QString::fromLatin1(row->Class));
-      EXPECT_EQ(Palette().FindElementItem(elementItem->ElementClass()), elementItem);
-    } else {
-      EXPECT_EQ(elementItem, nullptr);
-    }
-  }
+  ExpectPaletteItemDetails(kUnits);
   EXPECT_EQ(dynamic_cast<TDisablePaletteItem *>(FrameworkPalette().Disable),
             FrameworkPalette().Disable);
 }
 
-TEST(PaletteTable, SiblingsStandInDescendingOrder) {
-  for (TNode *n = &Palette(); n; n = n->NextInTree()) {
-    int previous = INT_MAX;
-    for (TNode *sub = n->FirstSub(); sub; sub = sub->Next()) {
-      auto *node = dynamic_cast<TPaletteNode *>(sub);
-      ASSERT_NE(node, nullptr);
-      EXPECT_LE(node->Order(), previous);
-      previous = node->Order();
-    }
-  }
-}
+TEST(PaletteTable, SiblingsStandInDescendingOrder) { ExpectDescendingSiblings(); }
 
 TEST(PaletteTable, CaptionsAndHintsInEnglishAndGerman) {
   const uint16_t german = *TLocalization::LanguageIdOfCode(QStringLiteral("DEU"));
-  ASSERT_TRUE(Localization().HasTable(german));
-  {
-    TLanguageScope english(kEnglishLanguageId);
-    for (const TExpectedGroup &row : kExpectedGroups)
-      if (!row.Pending) {
-        EXPECT_EQ(FindGroup(row.Caption)->Caption(), row.English);
-      }
-    for (TPaletteItem *item : AllItems()) {
-      EXPECT_EQ(item->Caption(), QString::fromUtf8(RowOf(item)->English));
-      EXPECT_FALSE(item->Hint().isEmpty()) << RowOf(item)->English;
-    }
-  }
+  ExpectPaletteTexts(kUnits, german);
   TLanguageScope scope(german);
-  for (const TExpectedGroup &row : kExpectedGroups) {
-    if (row.Pending) continue;
-    const QString text = FindGroup(row.Caption)->Caption();
-    EXPECT_EQ(text, Localization().LoadStringIn(row.Caption, german));
-    EXPECT_FALSE(text.isEmpty());
-  }
-  for (TPaletteItem *item : AllItems()) {
-    SCOPED_TRACE(RowOf(item)->English);
-    EXPECT_EQ(item->Caption(), Localization().LoadStringIn(item->CaptionId(), german));
-    EXPECT_EQ(item->Hint(), Localization().LoadStringIn(item->HintId(), german));
-    EXPECT_FALSE(item->Caption().isEmpty());
-    EXPECT_FALSE(item->Hint().isEmpty());
-  }
   EXPECT_NE(FrameworkPalette().Disable->Caption(),
             Localization().LoadStringIn(2335, kEnglishLanguageId));
 }

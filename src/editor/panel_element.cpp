@@ -29,7 +29,8 @@ void TPanelElement::FitToChildren() {
 void TPanelElement::ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds,
                                        int OldDescent) {
   TVisualElement::ChildBoundsChanged(Child, OldBounds, OldDescent);
-  if (Child->IsVisible() && OldBounds.size() != Child->BoundsRect().size()) FitToChildren();
+  // A move counts too: a child moved past the edge must not paint outside its panel.
+  if (Child->IsVisible() && OldBounds != Child->BoundsRect()) FitToChildren();
 }
 
 void TPanelElement::ChildVisibilityChanged(TVisualElement *Child) {

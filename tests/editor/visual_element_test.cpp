@@ -107,9 +107,9 @@ TEST_F(VisualTree, PanelFollowsItsVisibleChildren) {
   auto *box = Child<TElement_TestBox>(panel, QRect(4, 4, 10, 10));
   EXPECT_EQ(panel->BoundsRect().size(), QSize(20, 16));
 
-  // A move alone does not refit; a change of size does.
+  // Moves and changes of size both refit.
   box->SetBounds(4, 8, 10, 10, 3);
-  EXPECT_EQ(panel->BoundsRect().size(), QSize(20, 16));
+  EXPECT_EQ(panel->BoundsRect().size(), QSize(20, 20));
   box->SetBounds(4, 8, 20, 10, 3);
   EXPECT_EQ(panel->BoundsRect().size(), QSize(30, 20));
 
@@ -212,12 +212,13 @@ TEST_F(VisualTree, LayoutChangeRepaintsOnlyTheChangedRectangles) {
   EXPECT_EQ(all, QRect(50, 60, 35, 30));
   EXPECT_FALSE(all.intersects(far->ToSheet(QRect(0, 0, 20, 20))));
 
-  // A move alone leaves the panel as it is: only the box's two places are repainted.
+  // A move within the panel: the panel shrinks with it; the rest is left alone.
   repaints.clear();
   box->SetBounds(8, 10, 25, 20, 3);
+  EXPECT_EQ(inner->Width(), 33);
   all = QRect();
   for (const QRect &r : repaints) all |= r;
-  EXPECT_EQ(all, QRect(58, 70, 27, 20));
+  EXPECT_EQ(all, QRect(50, 60, 35, 30));
 
   // Inside the sheet's update bracket the sheet repaints once at the end.
   repaints.clear();

@@ -26,9 +26,15 @@ class TElement_TestBox : public TVisualElement {
  public:
   explicit TElement_TestBox(const TElementInit &Init) : TVisualElement(Init) {
     SetKindFlags(KindFlags() | ekChecked);
+    SetOptions(voCanDisable);
   }
 
   bool HasValue() override { return Filled; }
+  // Empties or fills the box and checks it again.
+  void SetFilled(bool Value) {
+    Filled = Value;
+    UpdateState();
+  }
   void CheckValue() override {
     if (Invalid) EnsureMessages().AddText(mkValueInvalid, QStringLiteral("Wrong value"));
   }

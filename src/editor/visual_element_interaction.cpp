@@ -22,6 +22,8 @@ bool TVisualElement::IsHovered() const { return m_sheet && m_sheet->Hover() == t
 
 void TVisualElement::DetachFromSheet() {
   FreeMessagesSign();
+  // Marks belong to a sheet: an element that leaves it comes back unmarked.
+  ExcludeState(esMarked);
   if (m_sheet) m_sheet->ElementRemoved(this);
   for (TVisualElement *c = m_firstChild; c; c = c->m_nextSibling) c->DetachFromSheet();
 }

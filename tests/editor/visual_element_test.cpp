@@ -380,6 +380,7 @@ TEST_F(Navigation, RemovedElementsLeaveTheSheet) {
   EXPECT_EQ(sheet.PendingActivation(), nullptr);
   container->SetVisualParent(doc);
   EXPECT_EQ(c1->Sheet(), &sheet);
+  EXPECT_FALSE(c1->IsMarked()) << "marks belong to the sheet that was left";
 }
 
 TEST_F(Navigation, FocusFrameCaretIsPaintedAroundTheElement) {

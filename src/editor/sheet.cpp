@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "editor/drop_down_list.h"
 #include "editor/panel_element.h"
 #include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
@@ -28,6 +29,7 @@ TSheet::~TSheet() {
   m_settings.RemoveNotifyHandler(&NotifyThunk<TSheet, &TSheet::OnSettings>, this);
   // Freeing the root detaches the document from it, which clears every reference held here.
   ++m_updateLock;
+  m_dropDown.reset();
   TSheetElement *root = m_root;
   delete root;
   m_root = nullptr;
@@ -105,6 +107,7 @@ void TSheet::SetViewSize(QSize Size) {
 void TSheet::SetFocus(TVisualElement *Element) {
   if (Element == m_focused) return;
   BeginUpdate();
+  CloseDropDown(false);
   if (Element && m_revealFocus) {
     Element->SetStateBits(vsFocusing, true);
     if (Element->Options() & voHideWhenEmpty) Element->UpdateVisible();
@@ -179,6 +182,26 @@ void TSheet::CloseEditing() {
   if (m_focused && (m_focused->State() & vsEditing)) m_focused->CloseEditing();
 }
 
+void TSheet::ShowDropDown(std::unique_ptr<TDropDownList> List) {
+  CloseDropDown(false);
+  if (!List) return;
+  PlaySound(QStringLiteral("diClassesDropDownSound"));
+  m_dropDown = std::move(List);
+  m_dropDown->SetShown(true);
+  m_dropDown->OnChange = [this] { Notify(snDropDownChanged); };
+  Notify(snDropDownOpened);
+}
+
+void TSheet::CloseDropDown(bool Apply) {
+  if (!m_dropDown) return;
+  // The list leaves the sheet first, so nothing it runs can close it a second time.
+  std::unique_ptr<TDropDownList> list = std::move(m_dropDown);
+  list->OnChange = nullptr;
+  if (Apply) PlaySound(QStringLiteral("diClassesValueSound"));
+  Notify(snDropDownClosing);
+  if (Apply) list->Apply();
+}
+
 void TSheet::PlaySound(const QString &Name) { SoundPlayer().Play(Name); }
 
 void TSheet::SetReadOnly(bool On) {
@@ -238,6 +261,7 @@ void TSheet::ElementRemoved(TVisualElement *Element) {
   if (m_hover == Element) m_hover = nullptr;
   if (m_capture == Element) m_capture = nullptr;
   if (m_pendingActivation == Element) m_pendingActivation = nullptr;
+  if (m_dropDown && m_dropDown->Owner() == Element) CloseDropDown(false);
   auto it = std::find(m_marked.begin(), m_marked.end(), Element);
   if (it != m_marked.end()) m_marked.erase(it);
 }

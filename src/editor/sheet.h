@@ -17,6 +17,7 @@ class QPainter;
 
 namespace corvina {
 
+class TDropDownList;
 class TSheetCanvas;
 class TSheetElement;
 class TSheetSettings;
@@ -41,6 +42,9 @@ class TSheet : public TItfObject {
     snCursor = 5,
     snCaret = 6,
     snHover = 7,
+    snDropDownOpened = 8,
+    snDropDownChanged = 9,
+    snDropDownClosing = 10,
     snCommands = 20,
     snEditability = 21,
     snRevealCaret = 24,
@@ -88,6 +92,8 @@ class TSheet : public TItfObject {
   uint16_t Pending() const { return m_pending; }
   QSize ViewSize() const { return m_viewSize; }
   TVisualElement *PendingActivation() const { return m_pendingActivation; }
+  // The open drop-down list, or none.
+  TDropDownList *DropDown() const { return m_dropDown.get(); }
 
   void BeginUpdate();
   void EndUpdate();
@@ -120,6 +126,11 @@ class TSheet : public TItfObject {
   int DocumentWidth() const;
   int DocumentHeight() const;
   void RevealCaret();
+  // Shows List, closing an open one without applying it; the sheet owns it until it closes.
+  void ShowDropDown(std::unique_ptr<TDropDownList> List);
+  // Closes the open list (nothing when none is open) and frees it; with Apply the value
+  // sound plays and the list's OnApply runs first.
+  void CloseDropDown(bool Apply);
   void CloseEditing();
   // Plays an editor sound by name; silent when sounds are off or the sound is missing.
   void PlaySound(const QString &Name);
@@ -166,6 +177,7 @@ class TSheet : public TItfObject {
   QSize m_viewSize{kUnlimited, kUnlimited};
   uint16_t m_pending = 0;
   TVisualElement *m_pendingActivation = nullptr;
+  std::unique_ptr<TDropDownList> m_dropDown;
 };
 
 }  // namespace corvina

@@ -12,6 +12,7 @@
 #include "editor/sheet_settings.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
+#include "model/scheme_images.h"
 #include "model/scheme_loader.h"
 #include "model/scheme_saver.h"
 
@@ -319,6 +320,19 @@ void TExpandButtonOperation::UndoOn(TElement *Element) {
   if (!button) return;
   button->SetExpanded(m_oldValue);
   button->RevealCaret();
+}
+
+// --- Palette ---
+
+const TSimpleElementsPalette &SimpleElementsPalette() {
+  static const TSimpleElementsPalette palette = [] {
+    TSimpleElementsPalette p{};
+    p.ChooseColor = new TSchemePaletteItem(
+        FrameworkPalette().Actions, 0, 2602, 2603,
+        StripImage(LargeImages(), QStringLiteral("diSimpleElementsLargeImages"), 0), 0x150);
+    return p;
+  }();
+  return palette;
 }
 
 }  // namespace corvina

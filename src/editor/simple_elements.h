@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/custom_elements.h"
+#include "model/palette.h"
 
 namespace corvina {
 
@@ -136,5 +137,12 @@ class TExpandButtonOperation : public TElementOperation {
   bool m_newValue;
   bool m_oldValue = false;
 };
+
+// The palette items of the simple elements.
+struct TSimpleElementsPalette {
+  TSchemePaletteItem *ChooseColor;  // 2602 "Choose Color" in "Actions"
+};
+// Registers the items on first use (part of start-up registration).
+const TSimpleElementsPalette &SimpleElementsPalette();
 
 }  // namespace corvina

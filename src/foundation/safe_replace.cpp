@@ -18,13 +18,13 @@ namespace corvina {
 namespace {
 
 TSafeReplaceFault &FaultHook() {
-  static TSafeReplaceFault Hook;
-  return Hook;
+  static TSafeReplaceFault hook;
+  return hook;
 }
 
 int InjectedFault(TSafeReplaceStep Step, int Count) {
-  const TSafeReplaceFault &Hook = FaultHook();
-  return Hook ? Hook(Step, Count) : 0;
+  const TSafeReplaceFault &hook = FaultHook();
+  return hook ? hook(Step, Count) : 0;
 }
 
 QString SystemReason(int Errno) { return QString::fromLocal8Bit(strerror(Errno)); }
@@ -39,23 +39,23 @@ constexpr int kMaxTemporaries = 10000;
 constexpr int kMaxLinkHops = 40;
 
 QByteArray FolderOf(const QByteArray &Path) {
-  const qsizetype Slash = Path.lastIndexOf('/');
-  return Slash <= 0 ? QByteArray("/") : Path.left(Slash);
+  const qsizetype slash = Path.lastIndexOf('/');
+  return slash <= 0 ? QByteArray("/") : Path.left(slash);
 }
 
 // Follows a chain of symbolic links to the path that is not a link (or does not exist yet);
 // relative links are taken from the folder of the link. Returns 0 or an errno value.
 int ResolveLinkChain(QByteArray &Path) {
-  for (int Hops = 0;; ++Hops) {
-    struct stat St;
-    if (::lstat(Path.constData(), &St) != 0 || !S_ISLNK(St.st_mode)) return 0;
-    if (Hops == kMaxLinkHops) return ELOOP;
-    QByteArray Target(St.st_size > 0 ? St.st_size + 1 : 4096, Qt::Uninitialized);
-    const ssize_t Length = ::readlink(Path.constData(), Target.data(), size_t(Target.size()));
-    if (Length < 0) return errno;
-    if (Length >= Target.size()) return ENAMETOOLONG;  // the link changed while being read
-    Target.truncate(Length);
-    Path = Target.startsWith('/') ? Target : FolderOf(Path) + '/' + Target;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(Path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hops == kMaxLinkHops) return ELOOP;
+    QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(Path.constData(), target.data(), size_t(target.size()));
+    if (length < 0) return errno;
+    if (length >= target.size()) return ENAMETOOLONG;  // the link changed while being read
+    target.truncate(length);
+    Path = target.startsWith('/') ? target : FolderOf(Path) + '/' + target;
   }
 }
 
@@ -87,23 +87,23 @@ class TDescriptorSink final : public QIODevice {
   static constexpr qsizetype kChunk = 64 * 1024;
 
   void Drain() {
-    const char *Data = m_buffer.constData();
-    qsizetype Left = m_buffer.size();
-    while (Left > 0 && !m_errno) {
-      int Error = InjectedFault(TSafeReplaceStep::Write, ++m_writes);
-      ssize_t Written = -1;
-      if (!Error) {
-        Written = ::write(m_descriptor, Data, size_t(std::min(Left, kChunk)));
-        Error = Written < 0 ? errno : Written == 0 ? ENOSPC : 0;
+    const char *data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0 && !m_errno) {
+      int error = InjectedFault(TSafeReplaceStep::Write, ++m_writes);
+      ssize_t written = -1;
+      if (!error) {
+        written = ::write(m_descriptor, data, size_t(std::min(left, kChunk)));
+        error = written < 0 ? errno : written == 0 ? ENOSPC : 0;
       }
-      if (Error == EINTR) continue;
-      if (Error) {
-        m_errno = Error;
-        setErrorString(SystemReason(Error));
+      if (error == EINTR) continue;
+      if (error) {
+        m_errno = error;
+        setErrorString(SystemReason(error));
         break;
       }
-      Data += Written;
-      Left -= Written;
+      data += written;
+      left -= written;
     }
     m_buffer.clear();
   }
@@ -132,85 +132,85 @@ struct TTemporaryFile {
 int CopyOwnerAndMode(int Descriptor, const struct stat &Old) {
   if (Old.st_uid != ::geteuid() || Old.st_gid != ::getegid())
     (void)::fchown(Descriptor, Old.st_uid, Old.st_gid);  // failing to keep them is allowed
-  struct stat Now;
-  if (::fstat(Descriptor, &Now) != 0) return errno;
-  mode_t Mode = Old.st_mode & 01777;
-  if (Now.st_gid != Old.st_gid) Mode &= ~mode_t(S_IRWXG);
-  return ::fchmod(Descriptor, Mode) == 0 ? 0 : errno;
+  struct stat now;
+  if (::fstat(Descriptor, &now) != 0) return errno;
+  mode_t mode = Old.st_mode & 01777;
+  if (now.st_gid != Old.st_gid) mode &= ~mode_t(S_IRWXG);
+  return ::fchmod(Descriptor, mode) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 TSafeReplaceFault SetSafeReplaceFault(TSafeReplaceFault Hook) {
-  TSafeReplaceFault Previous = std::move(FaultHook());
+  TSafeReplaceFault previous = std::move(FaultHook());
   FaultHook() = std::move(Hook);
-  return Previous;
+  return previous;
 }
 
 void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write) {
   if (FileName.isEmpty()) Fail(FileName, SystemReason(ENOENT));
-  QByteArray Target = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
-  if (int Error = ResolveLinkChain(Target)) Fail(FileName, SystemReason(Error));
+  QByteArray target = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
+  if (int error = ResolveLinkChain(target)) Fail(FileName, SystemReason(error));
 
-  struct stat Old;
-  const bool Exists = ::stat(Target.constData(), &Old) == 0;
-  if (Exists && S_ISDIR(Old.st_mode)) Fail(FileName, SystemReason(EISDIR));
-  const QByteArray Folder = FolderOf(Target);
+  struct stat old;
+  const bool exists = ::stat(target.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) Fail(FileName, SystemReason(EISDIR));
+  const QByteArray folder = FolderOf(target);
 
-  TTemporaryFile Temporary;
-  for (int Number = 1;; ++Number) {
-    const QByteArray Path = Folder + "/Rplc" + QByteArray::number(Number) + ".tmp";
-    int Error = InjectedFault(TSafeReplaceStep::Create, Number);
-    if (!Error) {
+  TTemporaryFile temporary;
+  for (int number = 1;; ++number) {
+    const QByteArray path = folder + "/Rplc" + QByteArray::number(number) + ".tmp";
+    int error = InjectedFault(TSafeReplaceStep::Create, number);
+    if (!error) {
       // A new document gets the umask's mode; an existing one starts private and receives
       // its old mode below, so its content is never readable by more users than before.
-      Temporary.Descriptor =
-          ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Exists ? 0600 : 0666);
-      Error = Temporary.Descriptor < 0 ? errno : 0;
+      temporary.Descriptor =
+          ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+      error = temporary.Descriptor < 0 ? errno : 0;
     }
-    if (!Error) {
-      Temporary.Path = Path;
+    if (!error) {
+      temporary.Path = path;
       break;
     }
-    if (Error != EEXIST || Number == kMaxTemporaries) Fail(FileName, SystemReason(Error));
+    if (error != EEXIST || number == kMaxTemporaries) Fail(FileName, SystemReason(error));
   }
-  if (Exists) {
-    if (int Error = CopyOwnerAndMode(Temporary.Descriptor, Old))
-      Fail(FileName, SystemReason(Error));
+  if (exists) {
+    if (int error = CopyOwnerAndMode(temporary.Descriptor, old))
+      Fail(FileName, SystemReason(error));
   }
 
   {
-    TDescriptorSink Sink(Temporary.Descriptor);
+    TDescriptorSink sink(temporary.Descriptor);
     try {
-      Write(Sink);
+      Write(sink);
     } catch (...) {
       // A writer that gives up because the device failed reports it in its own words; the
       // system's reason is the one to show.
-      if (int Error = Sink.Finish()) Fail(FileName, SystemReason(Error));
+      if (int error = sink.Finish()) Fail(FileName, SystemReason(error));
       throw;
     }
-    if (int Error = Sink.Finish()) Fail(FileName, SystemReason(Error));
+    if (int error = sink.Finish()) Fail(FileName, SystemReason(error));
   }
 
-  int Error = InjectedFault(TSafeReplaceStep::Sync, 1);
-  if (!Error && ::fsync(Temporary.Descriptor) != 0) Error = errno;
-  if (Error) Fail(FileName, SystemReason(Error));
+  int error = InjectedFault(TSafeReplaceStep::Sync, 1);
+  if (!error && ::fsync(temporary.Descriptor) != 0) error = errno;
+  if (error) Fail(FileName, SystemReason(error));
   // Some file systems report a failed write-back only when the file is closed.
-  const int Descriptor = Temporary.Descriptor;
-  Temporary.Descriptor = -1;
-  if (::close(Descriptor) != 0 && errno != EINTR) Fail(FileName, SystemReason(errno));
+  const int descriptor = temporary.Descriptor;
+  temporary.Descriptor = -1;
+  if (::close(descriptor) != 0 && errno != EINTR) Fail(FileName, SystemReason(errno));
 
-  Error = InjectedFault(TSafeReplaceStep::Rename, 1);
-  if (!Error && ::rename(Temporary.Path.constData(), Target.constData()) != 0) Error = errno;
-  if (Error) Fail(FileName, SystemReason(Error));
-  Temporary.Renamed = true;
+  error = InjectedFault(TSafeReplaceStep::Rename, 1);
+  if (!error && ::rename(temporary.Path.constData(), target.constData()) != 0) error = errno;
+  if (error) Fail(FileName, SystemReason(error));
+  temporary.Renamed = true;
 
   // Makes the rename itself durable. The new document is in place whatever happens here, so
   // a folder that cannot be synced is not reported as a failed save.
-  const int FolderDescriptor = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (FolderDescriptor >= 0) {
-    (void)::fsync(FolderDescriptor);
-    ::close(FolderDescriptor);
+  const int folderDescriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderDescriptor >= 0) {
+    (void)::fsync(folderDescriptor);
+    ::close(folderDescriptor);
   }
 }
 

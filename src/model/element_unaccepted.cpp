@@ -22,12 +22,12 @@ CORVINA_DEFINE_ELEMENT(TElement_Unaccepted, TElement)
 void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot) {
   // A snapshot may come back under any knot name; Write always put the text in the first
   // sub-knot, so that is where it is taken from.
-  const TKnot *Source = Filer.IsSnapshot() ? Knot.FirstKnot() : &Knot;
+  const TKnot *source = Filer.IsSnapshot() ? Knot.FirstKnot() : &Knot;
   m_lines.clear();
   m_name.clear();
-  if (Source) {
-    m_name = Source->Name();
-    m_lines = Source->SaveToText().split(kLineBreak);
+  if (source) {
+    m_name = source->Name();
+    m_lines = source->SaveToText().split(kLineBreak);
     // The writer ends every line, and a knot inside a tree with one more line break.
     while (!m_lines.isEmpty() && m_lines.constLast().isEmpty()) m_lines.removeLast();
   }
@@ -36,9 +36,9 @@ void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot) {
 
 void TKeptKnotText::Write(const TSchemeFiler &Filer, TKnot &Knot) const {
   if (m_lines.isEmpty()) return;  // never loaded: there is nothing to give back
-  TKnot &Target = Filer.IsSnapshot() ? *Knot.AddKnot(m_name) : Knot;
+  TKnot &target = Filer.IsSnapshot() ? *Knot.AddKnot(m_name) : Knot;
   // LoadFromText clears the knot first, so it gets back exactly what was stored.
-  Target.LoadFromText(m_lines.join(kLineBreak));
+  target.LoadFromText(m_lines.join(kLineBreak));
 }
 
 TElement_Unaccepted::TElement_Unaccepted(const TElementInit &Init) : TElement(Init) {
@@ -46,10 +46,10 @@ TElement_Unaccepted::TElement_Unaccepted(const TElementInit &Init) : TElement(In
 }
 
 void TElement_Unaccepted::CheckValue() {
-  const QString Text = Localization().LoadStringOr(
+  const QString text = Localization().LoadStringOr(
       kStrUnsupportedElement, QStringLiteral("[Unsupported] element \"%1\" in\u00A0this editor"));
   EnsureMessages().AddLinked(
-      mkValueInvalid, TLocalization::Substitute(Text, {PrepareForMessage(m_kept.Name())}), ID());
+      mkValueInvalid, TLocalization::Substitute(text, {PrepareForMessage(m_kept.Name())}), ID());
 }
 
 bool TElement_Unaccepted::HasValue() { return true; }

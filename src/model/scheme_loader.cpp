@@ -45,20 +45,20 @@ QString PathReport(int Id, const QString &Path) {
 
 // The number of Text, or Default when Text is not a decimal integer.
 qint64 NumberOr(QStringView Text, qint64 Default) {
-  bool Ok = false;
-  const int Number = Text.toInt(&Ok);
-  return Ok ? Number : Default;
+  bool ok = false;
+  const int number = Text.toInt(&ok);
+  return ok ? number : Default;
 }
 
 }  // namespace
 
 int TSchemeLoader::ParseFormatVersion(const QString &Text) {
-  const qsizetype Dot = Text.indexOf(u'.');
-  const qint64 Version = Dot < 0 ? NumberOr(Text, 1) * 1000
-                                 : NumberOr(QStringView(Text).left(Dot), 1) * 1000 +
-                                       NumberOr(QStringView(Text).mid(Dot + 1), 0);
+  const qsizetype dot = Text.indexOf(u'.');
+  const qint64 version = dot < 0 ? NumberOr(Text, 1) * 1000
+                                 : NumberOr(QStringView(Text).left(dot), 1) * 1000 +
+                                       NumberOr(QStringView(Text).mid(dot + 1), 0);
   // Out of range numbers count as the newest and the oldest version there can be.
-  return int(std::clamp<qint64>(Version, std::numeric_limits<int>::min(),
+  return int(std::clamp<qint64>(version, std::numeric_limits<int>::min(),
                                 std::numeric_limits<int>::max()));
 }
 
@@ -97,28 +97,28 @@ void TSchemeLoader::End() {
 }
 
 void TSchemeLoader::ReportUnread() {
-  std::vector<TKnot *> Knots;
-  std::vector<TKnotParam *> Params;
-  if (!Knot().CollectUnread(Knots, Params)) return;
-  for (const TKnot *Unread : Knots)
-    m_messages->AddText(mkWarning, PathReport(kStrNodeNotRead, Unread->Path()));
-  for (const TKnotParam *Unread : Params)
-    m_messages->AddText(mkWarning, PathReport(kStrAttributeNotRead, Unread->Path()));
+  std::vector<TKnot *> knots;
+  std::vector<TKnotParam *> params;
+  if (!Knot().CollectUnread(knots, params)) return;
+  for (const TKnot *unread : knots)
+    m_messages->AddText(mkWarning, PathReport(kStrNodeNotRead, unread->Path()));
+  for (const TKnotParam *unread : params)
+    m_messages->AddText(mkWarning, PathReport(kStrAttributeNotRead, unread->Path()));
 }
 
 void TScheme::LoadFromKnot(TElement *Element, uint8_t Mode, TKnot &Knot) {
-  TSchemeLoader Loader(this, Mode, 0, &Knot, m_messages);
-  if (Element) Element->Load(Loader, Knot);
-  Loader.End();
+  TSchemeLoader loader(this, Mode, 0, &Knot, m_messages);
+  if (Element) Element->Load(loader, Knot);
+  loader.End();
 }
 
 void TScheme::LoadFromFile(const QString &FileName) {
-  TBusyCursor Busy;
+  TBusyCursor busy;
   // Set first, so that elements resolving relative paths see the document's folder.
   SetFileName(FileName);
-  TKnot Knot;
-  Knot.LoadFromFile(FileName);
-  LoadFromKnot(m_root, fmDocument, Knot);
+  TKnot knot;
+  knot.LoadFromFile(FileName);
+  LoadFromKnot(m_root, fmDocument, knot);
 }
 
 }  // namespace corvina

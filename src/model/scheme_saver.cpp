@@ -15,28 +15,28 @@ void TSchemeSaver::WriteHeader() {
 }
 
 void TScheme::SaveToKnot(TElement *Element, uint8_t Mode, uint8_t Options, TKnot &Knot) {
-  TSchemeSaver Saver(Mode, Options, &Knot);
+  TSchemeSaver saver(Mode, Options, &Knot);
   Knot.SetName(m_rootKnotName);
-  Saver.WriteHeader();
-  if (Element) Element->Save(Saver, Knot);
+  saver.WriteHeader();
+  if (Element) Element->Save(saver, Knot);
 }
 
 void TScheme::SaveToFile(const QString &FileName, bool Copy) {
-  TBusyCursor Busy;
+  TBusyCursor busy;
   // Elements writing relative paths work against the new folder.
-  const QString OldName = m_fileName;
+  const QString oldName = m_fileName;
   SetFileName(FileName);
   try {
-    TKnot Knot;
+    TKnot knot;
     // Binary data are borrowed by the knot, so the elements must live until it is written.
-    SaveToKnot(m_root, fmDocument, kDocumentSaveOptions, Knot);
+    SaveToKnot(m_root, fmDocument, kDocumentSaveOptions, knot);
     SafeReplaceFile(FileName,
-                    [&Knot](QIODevice &Device) { Knot.SaveToStream(Device, TTextEncoding::Utf8); });
+                    [&knot](QIODevice &Device) { knot.SaveToStream(Device, TTextEncoding::Utf8); });
   } catch (...) {
-    SetFileName(OldName);
+    SetFileName(oldName);
     throw;
   }
-  if (Copy) SetFileName(OldName);
+  if (Copy) SetFileName(oldName);
 }
 
 }  // namespace corvina

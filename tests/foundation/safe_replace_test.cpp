@@ -4,8 +4,6 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
-
-#include "test_files.h"
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -17,23 +15,24 @@
 #include <QTemporaryDir>
 
 #include "foundation/error.h"
+#include "test_files.h"
 
 namespace corvina {
 namespace {
 
 mode_t ModeOf(const QString &Path) {
-  struct stat St {};
-  EXPECT_EQ(::stat(QFile::encodeName(Path).constData(), &St), 0);
-  return St.st_mode & 07777;
+  struct stat st {};
+  EXPECT_EQ(::stat(QFile::encodeName(Path).constData(), &st), 0);
+  return st.st_mode & 07777;
 }
 
 bool IsLink(const QString &Path) { return QFileInfo(Path).isSymLink(); }
 
 // Content large enough to need several system writes, so a failure can hit part-way.
 QByteArray BigContent() {
-  QByteArray Data;
-  for (int i = 0; i < 20000; ++i) Data += "<Item Value=\"" + QByteArray::number(i) + "\"/>\r\n";
-  return Data;
+  QByteArray data;
+  for (int i = 0; i < 20000; ++i) data += "<Item Value=\"" + QByteArray::number(i) + "\"/>\r\n";
+  return data;
 }
 
 QString Expected(const QString &Name, int Errno) {
@@ -65,8 +64,8 @@ class SafeReplaceTest : public ::testing::Test {
     try {
       Save(Name, New);
       ADD_FAILURE() << "the save did not fail";
-    } catch (const EError &Error) {
-      EXPECT_EQ(Error.Message(), Expected(Name, Errno));
+    } catch (const EError &error) {
+      EXPECT_EQ(error.Message(), Expected(Name, Errno));
     }
     EXPECT_EQ(ReadAll(Name), Old);
     EXPECT_TRUE(Leftovers(QFileInfo(Name).path()).isEmpty());
@@ -77,47 +76,47 @@ class SafeReplaceTest : public ::testing::Test {
 };
 
 TEST_F(SafeReplaceTest, NewFileGetsTheUmaskMode) {
-  for (mode_t Mask : {mode_t(022), mode_t(077)}) {
-    ::umask(Mask);
-    const QString Name = Path(QStringLiteral("new%1.cvn").arg(Mask));
-    Save(Name, "content");
-    EXPECT_EQ(ReadAll(Name), "content");
-    EXPECT_EQ(ModeOf(Name), 0666 & ~Mask);
+  for (mode_t mask : {mode_t(022), mode_t(077)}) {
+    ::umask(mask);
+    const QString name = Path(QStringLiteral("new%1.cvn").arg(mask));
+    Save(name, "content");
+    EXPECT_EQ(ReadAll(name), "content");
+    EXPECT_EQ(ModeOf(name), 0666 & ~mask);
   }
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 }
 
 TEST_F(SafeReplaceTest, ReplacedFileKeepsItsPermissionBits) {
-  for (mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0664)}) {
-    const QString Name = Path(QStringLiteral("doc%1.cvn").arg(Mode, 0, 8));
-    WriteFile(Name, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), Mode), 0);
-    Save(Name, "new");  // a read-only target is replaced too: only the folder is written
-    EXPECT_EQ(ReadAll(Name), "new");
-    EXPECT_EQ(ModeOf(Name), Mode);
+  for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0664)}) {
+    const QString name = Path(QStringLiteral("doc%1.cvn").arg(mode, 0, 8));
+    WriteFile(name, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+    Save(name, "new");  // a read-only target is replaced too: only the folder is written
+    EXPECT_EQ(ReadAll(name), "new");
+    EXPECT_EQ(ModeOf(name), mode);
   }
 }
 
 TEST_F(SafeReplaceTest, OccupiedTemporaryNameIsLeftAlone) {
-  const QString Name = Path("doc.cvn");
-  WriteFile(Name, "old");
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
   WriteFile(Path("Rplc1.tmp"), "somebody else's");
-  QStringList Seen;
+  QStringList seen;
   SetSafeReplaceFault([&](TSafeReplaceStep Step, int) {
-    if (Step == TSafeReplaceStep::Rename) Seen = Leftovers(m_dir.path());
+    if (Step == TSafeReplaceStep::Rename) seen = Leftovers(m_dir.path());
     return 0;
   });
-  Save(Name, "new");
-  EXPECT_EQ(Seen, QStringList({"Rplc1.tmp", "Rplc2.tmp"}));  // the second name was used
-  EXPECT_EQ(ReadAll(Name), "new");
+  Save(name, "new");
+  EXPECT_EQ(seen, QStringList({"Rplc1.tmp", "Rplc2.tmp"}));  // the second name was used
+  EXPECT_EQ(ReadAll(name), "new");
   EXPECT_EQ(ReadAll(Path("Rplc1.tmp")), "somebody else's");
   EXPECT_EQ(Leftovers(m_dir.path()), QStringList({"Rplc1.tmp"}));
 }
 
 TEST_F(SafeReplaceTest, SymbolicLinksStayLinks) {
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("real"));
-  const QString Real = Path("real/doc.cvn");
-  WriteFile(Real, "old");
+  const QString real = Path("real/doc.cvn");
+  WriteFile(real, "old");
   // A relative link to the file and an absolute link to that link.
   ASSERT_EQ(::symlink("real/doc.cvn", QFile::encodeName(Path("rel.cvn")).constData()), 0);
   ASSERT_EQ(::symlink(QFile::encodeName(Path("rel.cvn")).constData(),
@@ -126,7 +125,7 @@ TEST_F(SafeReplaceTest, SymbolicLinksStayLinks) {
   Save(Path("abs.cvn"), "new");
   EXPECT_TRUE(IsLink(Path("abs.cvn")));
   EXPECT_TRUE(IsLink(Path("rel.cvn")));
-  EXPECT_EQ(ReadAll(Real), "new");
+  EXPECT_EQ(ReadAll(real), "new");
   EXPECT_TRUE(Leftovers(Path("real")).isEmpty());
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 
@@ -150,12 +149,12 @@ class SafeReplaceFaultTest : public SafeReplaceTest,
 
 TEST_P(SafeReplaceFaultTest, LeavesTheOldFile) {
   const InjectedCase &Case = GetParam();
-  const QString Name = Path("doc.cvn");
-  WriteFile(Name, "old");
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
   SetSafeReplaceFault([&](TSafeReplaceStep Step, int Count) {
     return Step == Case.Step && Count == Case.Count ? Case.Errno : 0;
   });
-  ExpectFailedSave(Name, "old", Case.Errno, BigContent());
+  ExpectFailedSave(name, "old", Case.Errno, BigContent());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,53 +167,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST_F(SafeReplaceTest, WriterThatIgnoresErrorsStillFails) {
-  const QString Name = Path("doc.cvn");
-  WriteFile(Name, "old");
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
   SetSafeReplaceFault(
       [](TSafeReplaceStep Step, int) { return Step == TSafeReplaceStep::Write ? ENOSPC : 0; });
   try {
-    SafeReplaceFile(Name, [](QIODevice &Device) {
+    SafeReplaceFile(name, [](QIODevice &Device) {
       for (int i = 0; i < 2000; ++i) Device.write(QByteArray(100, 'x'));  // results ignored
     });
     ADD_FAILURE() << "the save did not fail";
-  } catch (const EError &Error) {
-    EXPECT_EQ(Error.Message(), Expected(Name, ENOSPC));
+  } catch (const EError &error) {
+    EXPECT_EQ(error.Message(), Expected(name, ENOSPC));
   }
-  EXPECT_EQ(ReadAll(Name), "old");
+  EXPECT_EQ(ReadAll(name), "old");
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 }
 
 TEST_F(SafeReplaceTest, WriterGivingUpOnDeviceErrorGetsTheSystemReason) {
-  const QString Name = Path("doc.cvn");
-  WriteFile(Name, "old");
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
   SetSafeReplaceFault(
       [](TSafeReplaceStep Step, int) { return Step == TSafeReplaceStep::Write ? EIO : 0; });
   try {
-    SafeReplaceFile(Name, [](QIODevice &Device) {
-      const QByteArray Data = BigContent();
-      if (Device.write(Data) != Data.size()) throw EError("Cannot write");
+    SafeReplaceFile(name, [](QIODevice &Device) {
+      const QByteArray data = BigContent();
+      if (Device.write(data) != data.size()) throw EError("Cannot write");
     });
     ADD_FAILURE() << "the save did not fail";
-  } catch (const EError &Error) {
-    EXPECT_EQ(Error.Message(), Expected(Name, EIO));
+  } catch (const EError &error) {
+    EXPECT_EQ(error.Message(), Expected(name, EIO));
   }
-  EXPECT_EQ(ReadAll(Name), "old");
+  EXPECT_EQ(ReadAll(name), "old");
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 }
 
 TEST_F(SafeReplaceTest, WriterErrorPassesOnAfterCleanUp) {
-  const QString Name = Path("doc.cvn");
-  WriteFile(Name, "old");
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
   try {
-    SafeReplaceFile(Name, [](QIODevice &Device) {
+    SafeReplaceFile(name, [](QIODevice &Device) {
       Device.write("partial");
       throw EError("the element failed");
     });
     ADD_FAILURE() << "the save did not fail";
-  } catch (const EError &Error) {
-    EXPECT_EQ(Error.Message(), "the element failed");
+  } catch (const EError &error) {
+    EXPECT_EQ(error.Message(), "the element failed");
   }
-  EXPECT_EQ(ReadAll(Name), "old");
+  EXPECT_EQ(ReadAll(name), "old");
   EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
 }
 
@@ -222,12 +221,12 @@ TEST_F(SafeReplaceTest, FolderWithoutWritePermission) {
   // Permission bits do not stop the superuser; the injected EACCES case above stands in.
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions are not enforced";
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
-  const QString Name = Path("locked/doc.cvn");
-  WriteFile(Name, "old");
-  const QByteArray Locked = QFile::encodeName(Path("locked"));
-  ASSERT_EQ(::chmod(Locked.constData(), 0555), 0);
-  ExpectFailedSave(Name, "old", EACCES);
-  ::chmod(Locked.constData(), 0755);
+  const QString name = Path("locked/doc.cvn");
+  WriteFile(name, "old");
+  const QByteArray locked = QFile::encodeName(Path("locked"));
+  ASSERT_EQ(::chmod(locked.constData(), 0555), 0);
+  ExpectFailedSave(name, "old", EACCES);
+  ::chmod(locked.constData(), 0755);
 }
 
 TEST_F(SafeReplaceTest, ImpossibleTargets) {
@@ -238,19 +237,19 @@ TEST_F(SafeReplaceTest, ImpossibleTargets) {
   const struct {
     QString Name;
     int Errno;
-  } Cases[] = {
+  } cases[] = {
       {Path("plain/doc.cvn"), ENOTDIR},  // the folder is a file: fails for root too
       {Path("missing/doc.cvn"), ENOENT},
       {Path("folder"), EISDIR},
       {Path("loop1"), ELOOP},
   };
-  for (const auto &Case : Cases) {
+  for (const auto &Case : cases) {
     SCOPED_TRACE(Case.Name.toStdString());
     try {
       Save(Case.Name, "new");
       ADD_FAILURE() << "the save did not fail";
-    } catch (const EError &Error) {
-      EXPECT_EQ(Error.Message(), Expected(Case.Name, Case.Errno));
+    } catch (const EError &error) {
+      EXPECT_EQ(error.Message(), Expected(Case.Name, Case.Errno));
     }
   }
   EXPECT_EQ(ReadAll(Path("plain")), "a file");
@@ -259,17 +258,17 @@ TEST_F(SafeReplaceTest, ImpossibleTargets) {
 
 // A real full disk: a tiny tmpfs, where mounting is allowed.
 TEST_F(SafeReplaceTest, FullDiskLeavesTheOldFile) {
-  const QString Mount = Path("tiny");
+  const QString mount = Path("tiny");
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("tiny"));
-  if (::mount("tmpfs", QFile::encodeName(Mount).constData(), "tmpfs", 0, "size=64k") != 0)
+  if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(errno);
   struct Unmount {
     QByteArray Path;
     ~Unmount() { ::umount2(Path.constData(), MNT_DETACH); }
-  } Guard{QFile::encodeName(Mount)};
-  const QString Name = Mount + "/doc.cvn";
-  WriteFile(Name, "old");
-  ExpectFailedSave(Name, "old", ENOSPC, BigContent());
+  } guard{QFile::encodeName(mount)};
+  const QString name = mount + "/doc.cvn";
+  WriteFile(name, "old");
+  ExpectFailedSave(name, "old", ENOSPC, BigContent());
 }
 
 }  // namespace

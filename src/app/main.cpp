@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/editor_hooks.h"
+#include "editor/editor_units.h"
 #include "foundation/hooks.h"
 #include "foundation/version.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char *argv[]) {
 
   // Every higher layer installs itself into the lower ones before anything runs.
   corvina::InstallEditorHooks();
+  corvina::RegisterEditorUnits();
 #ifndef NDEBUG
   for (const QString &name : corvina::MissingHooks())
     qWarning("No hooks installed for the seam %s", qPrintable(name));

@@ -212,6 +212,7 @@ void TExpandButton::RemoveControlled(TVisualElement *Element) {
   auto at = std::find(m_controlled.begin(), m_controlled.end(), Element);
   if (at == m_controlled.end()) return;
   m_controlled.erase(at);
+  if (IsDestroying()) return;
   RefreshEmpty();
   Refresh();
 }

@@ -237,6 +237,12 @@ bool TCustomTitledElement::ChildRequest(TVisualElement *Child, int Request, intp
         if (auto *button = dynamic_cast<TExpandButton *>(c); button && button->Controls(Child))
           button->RefreshEmpty();
       break;
+    case rqDestroying:
+      // The buttons do not own what they control: a child that goes leaves their lists.
+      for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
+        if (auto *button = dynamic_cast<TExpandButton *>(c); button && button != Child)
+          button->RemoveControlled(Child);
+      break;
     case rqExpandButtonChanged:
       ExpandButtonChanged(reinterpret_cast<TExpandButton *>(P1));
       return true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/editor_units.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/palette_table.h"
@@ -73,7 +74,7 @@ class TElement_TestTitled : public TTitledElement {
     Writer.AddSmallImage(0);
     Writer.AddElement(Box);
     Writer.EndRow();
-    if (IsExpanded()) Writer.AddContainer(Body);
+    if (IsExpanded() && Body) Writer.AddContainer(Body);
     if (WithLine) Writer.AddLine();
   }
   TVisualElement *ContentContainer() override { return Body; }
@@ -296,6 +297,16 @@ TEST_F(Titled, ExpandButtonShowsWhetherTheBodyHoldsSomething) {
   EXPECT_FALSE(e->ExpandButton()->IsEmptyCached());
 }
 
+TEST_F(Titled, AControlledChildThatIsFreedLeavesTheButton) {
+  auto *e = Shown();
+  delete e->Body;
+  e->Body = nullptr;
+  EXPECT_TRUE(e->ExpandButton()->Controlled().empty());
+  EXPECT_TRUE(e->ExpandButton()->IsEmpty());
+  e->SetExpanded(false);
+  e->SetExpanded(true);
+}
+
 TEST_F(Titled, DescriptionFloatsBesideItsOwnerAndShowsWhenTyped) {
   auto *e = Shown(QPoint(10, 12));
   TVisualElement *note = e->CreateDescription();
@@ -365,8 +376,7 @@ TEST_F(Titled, LooksExpandedCollapsedAndDescribed) {
 }
 
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
-  TitledPalette();
-  SimpleElementsPalette();
+  RegisterEditorUnits();
   const test::TPaletteUnits units = {test::kUnitFramework, test::kUnitTitled,
                                      test::kUnitSimpleElements};
   test::ExpectPaletteGroups(units);

@@ -306,6 +306,52 @@ void TSheet::ExtentChanged() { NotifyOrPend(snExtent, spExtent); }
 
 // --- Input ---
 
+void TSheet::ActivateFirst() {
+  TVisualElement *found = nullptr;
+  if (m_root->FindFocusable(true, true, found, false, true)) found->FocusSelf();
+}
+
+void TSheet::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
+  if (Key == Qt::Key_Escape) {
+    if (m_capture) m_capture->CancelMode();
+    Key = 0;
+    return;
+  }
+  if (m_focused) m_focused->KeyDown(Key, Shift);
+  if (Shift & Qt::ShiftModifier) return;
+  switch (Key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      MoveFocus(true, Key == Qt::Key_Right);
+      Key = 0;
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      MoveFocus(false, Key == Qt::Key_Down);
+      Key = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void TSheet::MoveFocus(bool Horizontal, bool Forward) {
+  if (!m_focused) return;
+  TVisualElement *fromChild = nullptr;
+  TVisualElement *next = m_focused->FindNextFocusable(Horizontal, Forward, fromChild, false, true);
+  if (next) next->TakeFocus(Horizontal, Forward, QString(), fromChild, std::nullopt);
+}
+
+void TSheet::KeyPress(QChar Char) {
+  const bool passes =
+      Char.unicode() >= 0x20 || Char == QLatin1Char('\t') || Char == QLatin1Char('\r');
+  if (passes && m_focused) m_focused->KeyPress(Char);
+}
+
+void TSheet::KeyUp(int &Key, Qt::KeyboardModifiers Shift) {
+  if (m_focused) m_focused->KeyUp(Key, Shift);
+}
+
 TVisualElement *TSheet::HitTest(QPoint Point, bool HitSelected, bool SkipTransparent) {
   int flags = htSelf | htChildren | htDeep;
   if (HitSelected) flags |= htSelected;

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <Qt>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,6 +112,14 @@ class TSheet : public TItfObject {
   void ScheduleActivation(TVisualElement *Element);
   void RunPendingActivation();
 
+  // Finds the first focusable visible element of the whole tree and focuses it.
+  void ActivateFirst();
+
+  // Keyboard input from the window; Key is a Qt::Key value, 0 once consumed.
+  void KeyDown(int &Key, Qt::KeyboardModifiers Shift);
+  void KeyPress(QChar Char);
+  void KeyUp(int &Key, Qt::KeyboardModifiers Shift);
+
   // Mouse input from the window, in sheet coordinates.
   void MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
                  bool Triple, bool Double);
@@ -154,6 +163,7 @@ class TSheet : public TItfObject {
   void CancelActivation(TVisualElement *Element);
 
  private:
+  void MoveFocus(bool Horizontal, bool Forward);
   void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);
   void RelayoutRoot(bool HeightChanged, bool WidthChanged);
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);

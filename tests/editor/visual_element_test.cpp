@@ -333,6 +333,31 @@ TEST_F(Navigation, ArrowsMoveThroughSiblingsAndBackToFocusableContainers) {
   EXPECT_EQ(Next(container, true, &from), last) << "an empty subtree is passed over";
 }
 
+TEST_F(Navigation, ArrowKeysOnTheSheetMoveTheFocus) {
+  sheet.ActivateFirst();
+  ASSERT_EQ(sheet.Focused(), a);
+  struct Step {
+    int Key;
+    TVisualElement *Expected;
+  };
+  const std::vector<Step> steps = {{Qt::Key_Right, container}, {Qt::Key_Down, g1},
+                                   {Qt::Key_Right, last},      {Qt::Key_Right, last},
+                                   {Qt::Key_Left, g1},         {Qt::Key_Up, container}};
+  for (const Step &step : steps) {
+    int key = step.Key;
+    sheet.KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(key, 0) << "arrow keys are consumed";
+    EXPECT_EQ(sheet.Focused(), step.Expected) << step.Key;
+  }
+  c2->FocusSelf();
+  int key = Qt::Key_Left;
+  sheet.KeyDown(key, Qt::ShiftModifier);
+  EXPECT_EQ(sheet.Focused(), c2) << "Shift with an arrow does not move the focus";
+  EXPECT_EQ(key, int(Qt::Key_Left));
+  sheet.KeyDown(key, Qt::NoModifier);
+  EXPECT_EQ(sheet.Focused(), container) << "out of an inline element back to its text";
+}
+
 TEST_F(Navigation, ActivateFocusesTheFirstFocusableElementInside) {
   group->Activate();
   EXPECT_EQ(sheet.Focused(), g1);

@@ -312,7 +312,14 @@ void TSheet::ActivateFirst() {
 }
 
 void TSheet::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
+  if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && m_dropDown) {
+    TDropDownItem *selected = m_dropDown->SelectedItem();
+    if (!selected || selected->Selectable) CloseDropDown(true);
+    Key = 0;
+    return;
+  }
   if (Key == Qt::Key_Escape) {
+    CloseDropDown(false);
     if (m_capture) m_capture->CancelMode();
     Key = 0;
     return;
@@ -343,6 +350,13 @@ void TSheet::MoveFocus(bool Horizontal, bool Forward) {
 }
 
 void TSheet::KeyPress(QChar Char) {
+  if (Char == QLatin1Char(' ') && m_dropDown) {
+    TDropDownItem *selected = m_dropDown->SelectedItem();
+    if (selected && selected->HasItems()) {
+      selected->SetExpanded(!selected->Expanded());
+      return;
+    }
+  }
   const bool passes =
       Char.unicode() >= 0x20 || Char == QLatin1Char('\t') || Char == QLatin1Char('\r');
   if (passes && m_focused) m_focused->KeyPress(Char);

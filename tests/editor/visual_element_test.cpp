@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "editor/drop_down_list.h"
 #include "editor/messages_sign_element.h"
 #include "visual_test_kinds.h"
 
@@ -356,6 +357,36 @@ TEST_F(Navigation, ArrowKeysOnTheSheetMoveTheFocus) {
   EXPECT_EQ(key, int(Qt::Key_Left));
   sheet.KeyDown(key, Qt::NoModifier);
   EXPECT_EQ(sheet.Focused(), container) << "out of an inline element back to its text";
+}
+
+TEST_F(Navigation, EnterAppliesAnOpenListEscapeClosesItAndCancelsTheMouseMode) {
+  struct Canceller : TElement_TestBox {
+    using TElement_TestBox::TElement_TestBox;
+    void CancelMode() override { ++Cancels; }
+    int Cancels = 0;
+  };
+  auto *holder = Child<Canceller>(doc, QRect(40, 0, 10, 10));
+  holder->FocusSelf();
+  int applied = 0;
+  auto open = [&] {
+    auto list = std::make_unique<TDropDownList>(&sheet, holder);
+    list->OnApply = [&](TVisualElement *, TDropDownList &) { ++applied; };
+    sheet.ShowDropDown(std::move(list));
+  };
+  open();
+  int key = Qt::Key_Return;
+  sheet.KeyDown(key, Qt::NoModifier);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(sheet.DropDown(), nullptr);
+  EXPECT_EQ(applied, 1);
+
+  open();
+  holder->CaptureMouse(true);
+  key = Qt::Key_Escape;
+  sheet.KeyDown(key, Qt::NoModifier);
+  EXPECT_EQ(sheet.DropDown(), nullptr);
+  EXPECT_EQ(applied, 1) << "Escape closes without applying";
+  EXPECT_EQ(holder->Cancels, 1);
 }
 
 TEST_F(Navigation, ActivateFocusesTheFirstFocusableElementInside) {

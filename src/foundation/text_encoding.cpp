@@ -17,8 +17,10 @@ bool StartsWith(const QByteArray &Bytes, std::initializer_list<unsigned char> Ma
   return true;
 }
 
+// The text after the mark, as it stands: a second mark is text too (U+FEFF), not skipped.
 QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
-  QStringDecoder decoder(Encoding, QStringConverter::Flag::Stateless);
+  QStringDecoder decoder(Encoding,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decoder.decode(Bytes);
 }
 
@@ -26,7 +28,7 @@ QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
 
 QString DecodeText(const QByteArray &Bytes) {
   if (StartsWith(Bytes, {0xEF, 0xBB, 0xBF}))
-    return QString::fromUtf8(QByteArrayView(Bytes).sliced(3));
+    return Decode(QStringConverter::Utf8, QByteArrayView(Bytes).sliced(3));
   // A lone trailing byte of UTF-16 text becomes U+FFFD.
   if (StartsWith(Bytes, {0xFF, 0xFE}))
     return Decode(QStringConverter::Utf16LE, QByteArrayView(Bytes).sliced(2));

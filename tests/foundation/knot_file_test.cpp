@@ -9,6 +9,7 @@
 
 #include "foundation/error.h"
 #include "foundation/knot.h"
+#include "foundation/text_encoding.h"
 #include "knot_test_util.h"
 
 namespace corvina {
@@ -49,6 +50,25 @@ TEST(KnotFile, ByteOrderMarksChooseTheEncoding) {
     streamed.LoadFromStream(buffer);
     EXPECT_EQ(Dump(streamed), Dump(read));
   }
+}
+
+// Only the first mark chooses the encoding; a second one is text before the root knot.
+TEST(KnotFile, SecondByteOrderMarkIsTextAndMarksTheLoadCorrupt) {
+  const QByteArray cases[] = {
+      "\xEF\xBB\xBF\xEF\xBB\xBF<a v=x/>",
+      QByteArray("\xFF\xFE\xFF\xFE<\0a\0/\0>\0", 12),
+      QByteArray("\xFE\xFF\xFE\xFF\0<\0a\0/\0>", 12),
+  };
+  for (const QByteArray &bytes : cases) {
+    EXPECT_EQ(DecodeText(bytes).front(), QChar(0xFEFF)) << bytes.toHex().toStdString();
+    TKnot knot;
+    knot.LoadFromBytes(bytes);
+    EXPECT_TRUE(knot.IsCorrupt()) << bytes.toHex().toStdString();
+  }
+  TKnot single;
+  single.LoadFromBytes("\xEF\xBB\xBF<a v=x/>");
+  EXPECT_FALSE(single.IsCorrupt());
+  EXPECT_EQ(single.ReadString(u"v"), "x");
 }
 
 TEST(KnotFile, Utf16CarriesUnpairedSurrogates) {

@@ -88,7 +88,8 @@ QString TLocalization::Substitute(QString Text, const QStringList &Arguments) {
   for (qsizetype i = 0; i < Arguments.size(); ++i) {
     const QString placeholder = QLatin1Char('%') + QString::number(i + 1);
     // "%1" must not match the start of "%12".
-    for (qsizetype at = Text.indexOf(placeholder); at >= 0; at = Text.indexOf(placeholder, at + 1)) {
+    for (qsizetype at = Text.indexOf(placeholder); at >= 0;
+         at = Text.indexOf(placeholder, at + 1)) {
       const qsizetype end = at + placeholder.size();
       if (end < Text.size() && Text.at(end).isDigit()) continue;
       Text.replace(at, placeholder.size(), Arguments.at(i));
@@ -150,14 +151,12 @@ QString TLocalization::DefaultLanguageCode(int MarkerId) const {
 }
 
 QString TLocalization::DefaultLanguageCodeFor(uint16_t UserLanguageId, int MarkerId) const {
+  // The primary language number picks the code; the table of the user's own language id
+  // decides whether it is offered, so a language without its own table starts in English.
   const uint16_t primary = UserLanguageId & kPrimaryMask;
-  // Each known language stands for its whole primary language (all its regional variants);
-  // English is the choice for every other language.
   for (const TLanguage &language : KnownLanguages()) {
     if ((language.LanguageId & kPrimaryMask) != primary) continue;
-    // The table of the language the code names decides, so that a regional variant (Swiss
-    // German) gets the language that is offered for it.
-    if (LoadStringIn(MarkerId, language.LanguageId).isEmpty()) break;
+    if (LoadStringIn(MarkerId, UserLanguageId).isEmpty()) break;
     return QLatin1String(language.Code);
   }
   return QStringLiteral("ENU");
@@ -168,7 +167,8 @@ uint16_t TLocalization::LanguageIdOfLocale(const QLocale &Locale) {
     QLocale::Language Language;
     uint16_t LanguageId;
   };
-  // The program's own languages map to their table's id whatever the territory; a few
+  // The program's own languages map to their table's id whatever the territory (German in
+  // Switzerland reads the German table), except the written languages below; a few
   // others get their primary language with the default sublanguage, and Serbian and Bosnian
   // share Croatian's primary language.
   static const Entry entries[] = {
@@ -214,6 +214,18 @@ uint16_t TLocalization::LanguageIdOfLocale(const QLocale &Locale) {
       {QLocale::Lithuanian, DefaultSublanguage(0x27)},
       {QLocale::Vietnamese, DefaultSublanguage(0x2A)},
   };
+  // Traditional Chinese and European Portuguese are written languages of their own, with
+  // ids of their own that no table of the program carries.
+  if (Locale.language() == QLocale::Chinese &&
+      (Locale.script() == QLocale::TraditionalChineseScript ||
+       Locale.territory() == QLocale::Taiwan || Locale.territory() == QLocale::HongKong ||
+       Locale.territory() == QLocale::Macau)) {
+    if (Locale.territory() == QLocale::HongKong) return 3076;
+    if (Locale.territory() == QLocale::Macau) return 5124;
+    return 1028;
+  }
+  if (Locale.language() == QLocale::Portuguese && Locale.territory() != QLocale::Brazil)
+    return 2070;
   for (const Entry &entry : entries)
     if (entry.Language == Locale.language()) return entry.LanguageId;
   return 0;

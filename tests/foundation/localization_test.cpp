@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lookup with fallback, substitution, languages and codes, and the program's string tables.
+#include "foundation/localization.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +12,6 @@
 
 #include "foundation/error.h"
 #include "foundation/knot.h"
-#include "foundation/localization.h"
 
 namespace corvina {
 namespace {
@@ -37,11 +38,11 @@ TEST_F(LocalizationTest, LookupFallsBackOnlyToAnotherLanguage) {
     const char *text;
   };
   const Case cases[] = {
-      {kGerman, 1033, 1, "Eins"},   {kGerman, 1033, 2, "Two"},
+      {kGerman, 1033, 1, "Eins"},  {kGerman, 1033, 2, "Two"},
       {kGerman, 1033, 3, "Three"},  // an empty text counts as absent
-      {kGerman, 0, 2, ""},          {1033, 1033, 4, ""},
-      {kDanish, 1033, 1, "One"},    // no table at all
-      {1033, kGerman, 1, "One"},    {1033, kGerman, 4, ""},
+      {kGerman, 0, 2, ""},         {1033, 1033, 4, ""},
+      {kDanish, 1033, 1, "One"},  // no table at all
+      {1033, kGerman, 1, "One"},   {1033, kGerman, 4, ""},
   };
   for (const Case &c : cases) {
     loc.SetLanguage(c.current);
@@ -123,8 +124,10 @@ TEST(Localization, CodesAndIds) {
   EXPECT_EQ(loc.Language(), kEnglishLanguageId);
 }
 
-TEST(Localization, DefaultLanguageFollowsThePrimaryLanguage) {
-  // Every known language offered: the primary number alone picks the code.
+TEST(Localization, DefaultLanguageFollowsThePrimaryLanguageWhenTheUsersTableIsOffered) {
+  // Every known language offered: the primary number picks the code for the table's own id;
+  // a regional variant without a table of its own (Swiss German, 2055) starts in English
+  // until a table for it holds the marker.
   TLocalization all;
   for (const TLanguage &language : TLocalization::KnownLanguages())
     ASSERT_TRUE(all.LoadTable(QString(R"(<Strings Language="%1"><S Id="4400" Text="T"/></Strings>)")
@@ -137,12 +140,16 @@ TEST(Localization, DefaultLanguageFollowsThePrimaryLanguage) {
   };
   for (int primary = 0; primary < 0x40; ++primary) {
     const auto it = primaries.find(primary);
-    const QString expected = it == primaries.end() ? "ENU" : it->second;
-    for (int sublanguage : {1, 2, 5})
-      EXPECT_EQ(all.DefaultLanguageCodeFor(uint16_t(sublanguage << 10 | primary), 4400), expected)
-          << primary << "/" << sublanguage;
+    for (int sublanguage : {1, 2, 5}) {
+      const uint16_t id = uint16_t(sublanguage << 10 | primary);
+      const bool hasTable = !TLocalization::CodeOfLanguageId(id).isEmpty();
+      const QString expected = it != primaries.end() && hasTable ? it->second : "ENU";
+      EXPECT_EQ(all.DefaultLanguageCodeFor(id, 4400), expected) << primary << "/" << sublanguage;
+    }
   }
   EXPECT_EQ(all.DefaultLanguageCodeFor(1031, 9999), "ENU");  // no table holds that marker
+  ASSERT_TRUE(all.LoadTable(R"(<Strings Language="2055"><S Id="4400" Text="T"/></Strings>)"));
+  EXPECT_EQ(all.DefaultLanguageCodeFor(2055, 4400), "DEU");
 }
 
 TEST(Localization, LocalesMapToLanguageIds) {
@@ -151,13 +158,15 @@ TEST(Localization, LocalesMapToLanguageIds) {
     uint16_t id;
   };
   const Case cases[] = {
-      {"de_DE", 1031}, {"de_CH", 1031}, {"da_DK", 1030}, {"en_GB", 1033}, {"zh_TW", 2052},
-      {"nb_NO", 1044}, {"nn_NO", 2068}, {"sr_RS", 2074}, {"fi_FI", 0x40B}, {"C", 0},
+      {"de_DE", 1031}, {"de_CH", 1031}, {"da_DK", 1030},      {"en_GB", 1033},  {"zh_CN", 2052},
+      {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_Hant_MO", 5124}, {"pt_BR", 1046},  {"pt_PT", 2070},
+      {"nb_NO", 1044}, {"nn_NO", 2068}, {"sr_RS", 2074},      {"fi_FI", 0x40B}, {"C", 0},
   };
   for (const Case &c : cases)
     EXPECT_EQ(TLocalization::LanguageIdOfLocale(QLocale(c.locale)), c.id) << c.locale;
   // Whatever the machine's language is, the default is one of the offered codes.
-  EXPECT_TRUE(Localization().OfferedLanguageCodes(kApplicationTitleString)
+  EXPECT_TRUE(Localization()
+                  .OfferedLanguageCodes(kApplicationTitleString)
                   .contains(Localization().DefaultLanguageCode(kApplicationTitleString)));
 }
 
@@ -183,7 +192,8 @@ TEST(Localization, MissingOrMalformedTablesDoNotStopEnglish) {
   };
   write("enu.knot", R"(<Strings Language="1033"><S Id="2018" Text="English"/></Strings>)");
   // Damaged after its first entry: the quoted value is left open.
-  write("deu.knot", R"(<Strings Language="1031"><S Id="2019" Text="Sprache"/><S Id="2020" Text="O)");
+  write("deu.knot",
+        R"(<Strings Language="1031"><S Id="2019" Text="Sprache"/><S Id="2020" Text="O)");
   write("garbage.knot", "\xff\xfe\x00");
   write("notes.txt", "not a table");
   loc.LoadTables(dir.path());
@@ -268,14 +278,17 @@ TEST_F(StringTables, TheProgramsLanguageObject) {
   EXPECT_EQ(loc.LoadString(2036), QString("Save\u00A0As..."));
   EXPECT_EQ(loc.LoadString(4417),
             "Export selected records to CSV file.\r\nDisabled records will not be exported.");
-  EXPECT_EQ(loc.OfferedLanguageCodes(kApplicationTitleString),
-            (QStringList{"ENU", "DEU", "ESP", "FRA", "ITA", "JPN", "NLD", "PLK", "PTB", "RUS",
-                         "CHS"}));
+  EXPECT_EQ(
+      loc.OfferedLanguageCodes(kApplicationTitleString),
+      (QStringList{"ENU", "DEU", "ESP", "FRA", "ITA", "JPN", "NLD", "PLK", "PTB", "RUS", "CHS"}));
   for (const QString &code : loc.OfferedLanguageCodes(kApplicationTitleString))
     EXPECT_FALSE(loc.LoadStringIn(2018, *TLocalization::LanguageIdOfCode(code)).isEmpty());
   EXPECT_EQ(loc.DefaultLanguageCodeFor(kGerman, kApplicationTitleString), "DEU");
   EXPECT_EQ(loc.DefaultLanguageCodeFor(kDanish, kApplicationTitleString), "ENU");
-  EXPECT_EQ(loc.DefaultLanguageCodeFor(2055, kApplicationTitleString), "DEU");  // Swiss German
+  // No table of the program holds these ids: English, not a neighbouring written language.
+  for (uint16_t id : {2055 /* Swiss German */, 1028 /* Chinese, Taiwan */,
+                      3076 /* Chinese, Hong Kong */, 2070 /* Portuguese, Portugal */})
+    EXPECT_EQ(loc.DefaultLanguageCodeFor(id, kApplicationTitleString), "ENU") << id;
 }
 
 TEST_F(StringTables, ACommonTextsLanguageFallsBackToEnglishForTheRest) {
@@ -293,10 +306,10 @@ TEST(Localization, KnotReaderReportsMissingFilesInTheCurrentLanguage) {
     ~RestoreEnglish() { Localization().SetLanguage(kEnglishLanguageId); }
   } restore;
   const QString name = QStringLiteral("/nonexistent/folder/%2 missing.cvn");
-  for (const auto &[language, text] : {std::pair<uint16_t, QString>{kEnglishLanguageId,
-                                                                   "File not found: " + name},
-                                       {kGerman, "Datei nicht gefunden: " + name},
-                                       {1049, QString::fromUtf8("Файл не найден: ") + name}}) {
+  for (const auto &[language, text] :
+       {std::pair<uint16_t, QString>{kEnglishLanguageId, "File not found: " + name},
+        {kGerman, "Datei nicht gefunden: " + name},
+        {1049, QString::fromUtf8("Файл не найден: ") + name}}) {
     loc.SetLanguage(language);
     TKnot knot;
     try {

@@ -2,13 +2,12 @@
 // Parsing and formatting of CSV lines, delimiter detection and writing CSV files.
 #include "foundation/csv.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/safe_replace.h"
 
 namespace corvina {
 
@@ -180,13 +179,7 @@ void TCSVTable::SaveCsvFile(const QString &FileName, QChar Delimiter,
   QStringEncoder encoder(Encoding, HasByteOrderMark(Encoding) ? QStringConverter::Flag::WriteBom
                                                               : QStringConverter::Flag::Default);
   const QByteArray bytes = encoder.encode(text);
-  // QSaveFile writes a temporary file beside the target and renames it over the target only
-  // when everything was written.
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw EError(QStringLiteral("Cannot create file \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-  }
+  SafeReplaceFile(FileName, [&](QIODevice &Device) { Device.write(bytes); });
 }
 
 void TCSVTable::JoinQuotedLines(QStringList &Lines) {

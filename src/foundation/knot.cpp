@@ -4,11 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <new>
 
 #include "foundation/error.h"
 #include "foundation/localization.h"
+#include "foundation/safe_replace.h"
 #include "foundation/value_codec.h"
 
 namespace corvina {
@@ -534,13 +534,8 @@ void TKnot::SaveToStream(QIODevice &Stream, TTextEncoding Encoding) const {
 }
 
 void TKnot::SaveToFile(const QString &FileName, TTextEncoding Encoding) const {
-  // The text goes to a new file that replaces the old one only when complete, so a failed
-  // save never leaves a truncated file behind.
-  QSaveFile file(FileName);
-  file.setDirectWriteFallback(true);
-  QByteArray bytes = SaveToBytes(Encoding);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EError(QStringLiteral("Cannot write file %1: %2").arg(FileName, file.errorString()));
+  const QByteArray bytes = SaveToBytes(Encoding);
+  SafeReplaceFile(FileName, [&](QIODevice &Device) { Device.write(bytes); });
 }
 
 }  // namespace corvina

@@ -33,10 +33,14 @@ void TNode::ParentChanging(TNode *NewParent, TNode *Before) {
 }
 
 void TNode::Unlink() {
-  if (m_previous) m_previous->m_next = m_next;
-  else m_parent->m_firstSub = m_next;
-  if (m_next) m_next->m_previous = m_previous;
-  else m_parent->m_lastSub = m_previous;
+  if (m_previous)
+    m_previous->m_next = m_next;
+  else
+    m_parent->m_firstSub = m_next;
+  if (m_next)
+    m_next->m_previous = m_previous;
+  else
+    m_parent->m_lastSub = m_previous;
   m_parent = m_next = m_previous = nullptr;
 }
 
@@ -44,10 +48,14 @@ void TNode::LinkBefore(TNode *NewParent, TNode *Before) {
   m_parent = NewParent;
   m_next = Before;
   m_previous = Before ? Before->m_previous : NewParent->m_lastSub;
-  if (m_previous) m_previous->m_next = this;
-  else NewParent->m_firstSub = this;
-  if (Before) Before->m_previous = this;
-  else NewParent->m_lastSub = this;
+  if (m_previous)
+    m_previous->m_next = this;
+  else
+    NewParent->m_firstSub = this;
+  if (Before)
+    Before->m_previous = this;
+  else
+    NewParent->m_lastSub = this;
 }
 
 void TNode::SetParent(TNode *NewParent, TNode *Before) {

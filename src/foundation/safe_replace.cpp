@@ -134,9 +134,34 @@ int CopyOwnerAndMode(int Descriptor, const struct stat &Old) {
     (void)::fchown(Descriptor, Old.st_uid, Old.st_gid);  // failing to keep them is allowed
   struct stat now;
   if (::fstat(Descriptor, &now) != 0) return errno;
-  mode_t mode = Old.st_mode & 01777;
+  // A read-only document comes back writable by its owner: saving it was the owner's wish.
+  mode_t mode = (Old.st_mode & 01777) | S_IWUSR;
   if (now.st_gid != Old.st_gid) mode &= ~mode_t(S_IRWXG);
   return ::fchmod(Descriptor, mode) == 0 ? 0 : errno;
+}
+
+// Gives the temporary file the first free name "Rplc%d.tmp" of the folder: Make tries one
+// name and returns 0 or an errno value; a name that exists already is skipped.
+template <class F>
+void CreateNamed(const QByteArray &Folder, const QString &FileName, F &&Make) {
+  for (int number = 1;; ++number) {
+    const QByteArray path = Folder + "/Rplc" + QByteArray::number(number) + ".tmp";
+    int error = InjectedFault(TSafeReplaceStep::Create, number);
+    if (!error) error = Make(path);
+    if (!error) return;
+    if (error != EEXIST || number == kMaxTemporaries) Fail(FileName, SystemReason(error));
+  }
+}
+
+// Links an unnamed file (O_TMPFILE) into its folder under Path. Linking the descriptor
+// itself needs a privilege; the link in /proc does the same for everybody.
+int LinkUnnamed(int Descriptor, const QByteArray &Path) {
+  if (::linkat(Descriptor, "", AT_FDCWD, Path.constData(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(Descriptor);
+  if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, Path.constData(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  return errno;
 }
 
 }  // namespace
@@ -157,22 +182,26 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
   if (exists && S_ISDIR(old.st_mode)) Fail(FileName, SystemReason(EISDIR));
   const QByteArray folder = FolderOf(target);
 
+  // A new document gets the umask's mode; an existing one starts private and receives its
+  // old mode below, so its content is never readable by more users than before.
+  const mode_t createMode = exists ? 0600 : 0666;
   TTemporaryFile temporary;
-  for (int number = 1;; ++number) {
-    const QByteArray path = folder + "/Rplc" + QByteArray::number(number) + ".tmp";
-    int error = InjectedFault(TSafeReplaceStep::Create, number);
-    if (!error) {
-      // A new document gets the umask's mode; an existing one starts private and receives
-      // its old mode below, so its content is never readable by more users than before.
+  // Where the file system allows it, the content is written to a file without a name, so a
+  // save killed part-way leaves nothing behind; it gets its temporary name just before the
+  // rename. Elsewhere the named temporary file is created at once.
+  // Whatever keeps the unnamed file from being made (a file system without them, no such
+  // folder, no permission) is met or reported again by the named way.
+  if (InjectedFault(TSafeReplaceStep::CreateUnnamed, 1) == 0)
+    temporary.Descriptor = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode);
+  const bool unnamed = temporary.Descriptor >= 0;
+  if (!unnamed) {
+    CreateNamed(folder, FileName, [&](const QByteArray &path) {
       temporary.Descriptor =
-          ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-      error = temporary.Descriptor < 0 ? errno : 0;
-    }
-    if (!error) {
+          ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+      if (temporary.Descriptor < 0) return errno;
       temporary.Path = path;
-      break;
-    }
-    if (error != EEXIST || number == kMaxTemporaries) Fail(FileName, SystemReason(error));
+      return 0;
+    });
   }
   if (exists) {
     if (int error = CopyOwnerAndMode(temporary.Descriptor, old))
@@ -195,6 +224,13 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
   int error = InjectedFault(TSafeReplaceStep::Sync, 1);
   if (!error && ::fsync(temporary.Descriptor) != 0) error = errno;
   if (error) Fail(FileName, SystemReason(error));
+  if (unnamed) {
+    CreateNamed(folder, FileName, [&](const QByteArray &path) {
+      if (int linkError = LinkUnnamed(temporary.Descriptor, path)) return linkError;
+      temporary.Path = path;
+      return 0;
+    });
+  }
   // Some file systems report a failed write-back only when the file is closed.
   const int descriptor = temporary.Descriptor;
   temporary.Descriptor = -1;

@@ -9,12 +9,16 @@
 namespace corvina {
 
 // Writes a new content for FileName and puts it in place of the old one:
-// - the content goes to "Rplc%d.tmp" (the first free number from 1), created exclusively in
-//   the folder of the file being replaced, so that the final rename stays on one file system;
+// - the content goes to a temporary file in the folder of the file being replaced, so that
+//   the final rename stays on one file system: an unnamed file (O_TMPFILE) that is named
+//   "Rplc%d.tmp" (the first free number from 1) only after it is complete, or, where the file
+//   system cannot make unnamed files, that name created exclusively at once; so a save that
+//   dies part-way leaves no temporary file behind where unnamed files are possible;
 // - the temporary file is flushed to disk and then renamed over the target in one atomic
 //   step, after which the folder is synced;
-// - the new file keeps the permission bits (and, where allowed, the owner) of the old one; a
-//   file that did not exist gets the usual mode of the process's umask;
+// - the new file keeps the permission bits (and, where allowed, the owner) of the old one,
+//   with the owner's write bit added (a read-only file comes back writable); a file that did
+//   not exist gets the usual mode of the process's umask;
 // - a name that is a symbolic link stays a link: the file at the end of the link chain is
 //   the one replaced.
 // Write receives an open device and writes the whole content; a device error it ignores is
@@ -25,7 +29,9 @@ namespace corvina {
 void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write);
 
 // Test seam. The steps that touch the file system, in the order they run.
-enum class TSafeReplaceStep { Create, Write, Sync, Rename };
+// CreateUnnamed is the unnamed file: a fault there (EOPNOTSUPP) takes the named way. Create
+// counts the names tried; for an unnamed file they are tried after Sync, before Rename.
+enum class TSafeReplaceStep { CreateUnnamed, Create, Write, Sync, Rename };
 // Called before each step with the step and how many times it has run in this replacement
 // (1 for the first); a non-zero result makes the step fail with that errno value.
 using TSafeReplaceFault = std::function<int(TSafeReplaceStep Step, int Count)>;

@@ -19,8 +19,8 @@ bool StartsWith(const QByteArray &Bytes, std::initializer_list<unsigned char> Ma
 
 // The text after the mark, as it stands: a second mark is text too (U+FEFF), not skipped.
 QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
-  QStringDecoder decoder(Encoding,
-                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QStringDecoder decoder(
+      Encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decoder.decode(Bytes);
 }
 

@@ -3,10 +3,12 @@
 #include "foundation/safe_replace.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "foundation/csv.h"
 #include "foundation/error.h"
+#include "foundation/knot.h"
 #include "test_files.h"
 
 namespace corvina {
@@ -27,6 +31,15 @@ mode_t ModeOf(const QString &Path) {
 }
 
 bool IsLink(const QString &Path) { return QFileInfo(Path).isSymLink(); }
+
+// Whether the file system of Folder can make unnamed files.
+bool HasUnnamedFiles(const QString &Folder) {
+  const int descriptor =
+      ::open(QFile::encodeName(Folder).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  return true;
+}
 
 // Content large enough to need several system writes, so a failure can hit part-way.
 QByteArray BigContent() {
@@ -93,7 +106,7 @@ TEST_F(SafeReplaceTest, ReplacedFileKeepsItsPermissionBits) {
     ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
     Save(name, "new");  // a read-only target is replaced too: only the folder is written
     EXPECT_EQ(ReadAll(name), "new");
-    EXPECT_EQ(ModeOf(name), mode);
+    EXPECT_EQ(ModeOf(name), mode | S_IWUSR);  // and comes back writable by its owner
   }
 }
 
@@ -111,6 +124,84 @@ TEST_F(SafeReplaceTest, OccupiedTemporaryNameIsLeftAlone) {
   EXPECT_EQ(ReadAll(name), "new");
   EXPECT_EQ(ReadAll(Path("Rplc1.tmp")), "somebody else's");
   EXPECT_EQ(Leftovers(m_dir.path()), QStringList({"Rplc1.tmp"}));
+}
+
+// While the content is written the temporary file has no name where the file system allows
+// it, and "Rplc1.tmp" elsewhere; either way only the target is left afterwards.
+TEST_F(SafeReplaceTest, TemporaryFileIsNamedOnlyWhenComplete) {
+  const bool unnamed = HasUnnamedFiles(m_dir.path());
+  for (bool forceNamed : {false, true}) {
+    SCOPED_TRACE(forceNamed ? "named" : "unnamed where possible");
+    const QString name = Path("doc.cvn");
+    WriteFile(name, "old");
+    QStringList whileWriting, beforeRename;
+    SetSafeReplaceFault([&](TSafeReplaceStep step, int) {
+      if (step == TSafeReplaceStep::CreateUnnamed && forceNamed) return EOPNOTSUPP;
+      if (step == TSafeReplaceStep::Write) whileWriting = Leftovers(m_dir.path());
+      if (step == TSafeReplaceStep::Rename) beforeRename = Leftovers(m_dir.path());
+      return 0;
+    });
+    Save(name, "new");
+    EXPECT_EQ(whileWriting, unnamed && !forceNamed ? QStringList() : QStringList{"Rplc1.tmp"});
+    EXPECT_EQ(beforeRename, QStringList{"Rplc1.tmp"});
+    EXPECT_EQ(ReadAll(name), "new");
+    EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
+  }
+}
+
+// A save killed part-way: the old file stays, and where unnamed files are possible nothing
+// else is left in the folder.
+TEST_F(SafeReplaceTest, SaveKilledWhileWritingLeavesNothingBehind) {
+  const QString name = Path("doc.cvn");
+  WriteFile(name, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetSafeReplaceFault([](TSafeReplaceStep step, int count) {
+      if (step == TSafeReplaceStep::Write && count == 2) ::_exit(7);
+      return 0;
+    });
+    Save(name, BigContent());
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(ReadAll(name), "old");
+  if (HasUnnamedFiles(m_dir.path())) {
+    EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
+  }
+}
+
+// Every writer of files goes through the safe replacement: a failure leaves the old file.
+TEST_F(SafeReplaceTest, KnotAndTableFilesAreReplacedSafely) {
+  const QString name = Path("doc.txt");
+  const std::function<void()> writers[] = {
+      [&] {
+        TKnot knot("Doc");
+        knot.WriteString("A", "new");
+        knot.SaveToFile(name);
+      },
+      [&] {
+        TCSVTable table;
+        table.AddRecord()->AddValue(QStringLiteral("new"));
+        table.SaveCsvFile(name, u';', QStringConverter::Utf8);
+      },
+  };
+  for (const auto &write : writers) {
+    WriteFile(name, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0444), 0);
+    SetSafeReplaceFault(
+        [](TSafeReplaceStep step, int) { return step == TSafeReplaceStep::Sync ? EIO : 0; });
+    EXPECT_THROW(write(), EError);
+    EXPECT_EQ(ReadAll(name), "old");
+    EXPECT_TRUE(Leftovers(m_dir.path()).isEmpty());
+    SetSafeReplaceFault({});
+    write();
+    EXPECT_TRUE(ReadAll(name).contains("new"));
+    EXPECT_EQ(ModeOf(name), mode_t(0644));
+  }
 }
 
 TEST_F(SafeReplaceTest, SymbolicLinksStayLinks) {

@@ -3,6 +3,7 @@
 #include "editor/titled_elements.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
@@ -182,6 +183,53 @@ void TCustomTitledElement::GetCaret(int &Kind, QRect &Rect) {
     return;
   }
   TCustomDescribedElement::GetCaret(Kind, Rect);
+}
+
+TVisualElement *TCustomTitledElement::NextNavigationChild(TVisualElement *Child, bool Horizontal,
+                                                          bool Forward) {
+  if (!m_title) return TCustomDescribedElement::NextNavigationChild(Child, Horizontal, Forward);
+  struct TPlaced {
+    TVisualElement *Element;
+    int Row;
+  };
+  std::vector<TPlaced> placed;
+  int row = 0;
+  for (const TTitleItem &item : m_title->Items()) {
+    if (item.Element &&
+        (item.Kind == tikExpandButton || item.Kind == tikContainer || item.Kind == tikElement))
+      placed.push_back({item.Element, row});
+    if (item.EndsRow) ++row;
+  }
+  if (placed.empty()) return nullptr;
+  if (!Child) return Forward ? placed.front().Element : placed.back().Element;
+  const auto at = std::find_if(placed.begin(), placed.end(),
+                               [&](const TPlaced &p) { return p.Element == Child; });
+  if (at == placed.end())
+    return TCustomDescribedElement::NextNavigationChild(Child, Horizontal, Forward);
+  if (Horizontal) {
+    if (Forward) return at + 1 == placed.end() ? nullptr : (at + 1)->Element;
+    return at == placed.begin() ? nullptr : (at - 1)->Element;
+  }
+  // The nearest row in the direction that holds elements, then its element nearest to the
+  // child's horizontal centre.
+  int target = -1;
+  for (const TPlaced &p : placed)
+    if (Forward ? p.Row > at->Row && (target < 0 || p.Row < target)
+                : p.Row < at->Row && (target < 0 || p.Row > target))
+      target = p.Row;
+  if (target < 0) return nullptr;
+  const int centre = Child->Left() + Child->Width() / 2;
+  TVisualElement *best = nullptr;
+  int bestDistance = 0;
+  for (const TPlaced &p : placed) {
+    if (p.Row != target) continue;
+    const int distance = std::abs(p.Element->Left() + p.Element->Width() / 2 - centre);
+    if (!best || distance < bestDistance) {
+      best = p.Element;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 void TCustomTitledElement::RevealChild(TVisualElement *Child) {

@@ -71,6 +71,10 @@ class TCustomTitledElement : public TCustomDescribedElement {
   void ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds, int OldDescent) override;
   void ChildVisibilityChanged(TVisualElement *Child) override;
   void GetCaret(int &Kind, QRect &Rect) override;
+  // Along the title: left and right follow the items, up and down move to the nearest
+  // element of the row above or below.
+  TVisualElement *NextNavigationChild(TVisualElement *Child, bool Horizontal,
+                                      bool Forward) override;
   void RevealChild(TVisualElement *Child) override;
   void PaintContent(TCustomSheetCanvas &Canvas, int Flags) override;
   bool ChildRequest(TVisualElement *Child, int Request, intptr_t P1, intptr_t P2) override;

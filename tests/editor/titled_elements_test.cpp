@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "editor/editor_units.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
@@ -278,6 +280,29 @@ TEST_F(Titled, FocusingAHiddenBodyExpandsFirst) {
   sheet.SetFocus(e->Body);
   EXPECT_TRUE(e->IsExpanded());
   EXPECT_EQ(sheet.Focused(), e->Body);
+}
+
+TEST_F(Titled, ArrowsMoveAlongTheRowsAndBetweenThem) {
+  auto *e = Shown();
+  e->Body->SetOptions(e->Body->Options() | voFocusable);
+  TVisualElement *from = nullptr;
+  EXPECT_EQ(e->FindNextFocusable(false, true, from, false, true), nullptr);
+  // Right from the button reaches the box; down from either reaches the body.
+  EXPECT_EQ(e->ExpandButton()->FindNextFocusable(true, true, from, false, true), e->Box);
+  EXPECT_EQ(e->Box->FindNextFocusable(false, true, from, false, true), e->Body);
+  EXPECT_EQ(e->ExpandButton()->FindNextFocusable(false, true, from, false, true), e->Body);
+  // Up from the body: the row-1 element nearest its centre.
+  TVisualElement *up = e->Body->FindNextFocusable(false, false, from, false, true);
+  const int centre = e->Body->Left() + e->Body->Width() / 2;
+  const auto distance = [&](TVisualElement *x) {
+    return std::abs(x->Left() + x->Width() / 2 - centre);
+  };
+  EXPECT_EQ(up, distance(e->Box) <= distance(e->ExpandButton())
+                    ? static_cast<TVisualElement *>(e->Box)
+                    : e->ExpandButton());
+  // Collapsed, nothing lies below the first row.
+  e->SetExpanded(false);
+  EXPECT_EQ(e->Box->FindNextFocusable(false, true, from, false, true), nullptr);
 }
 
 TEST_F(Titled, ActivateSkipsTheExpandButton) {

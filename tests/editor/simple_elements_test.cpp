@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "editor/beep.h"
 #include "editor/drop_down_list.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/element_messages.h"
 #include "model/scheme_filer.h"
+#include "model/scheme_images.h"
 #include "visual_test_kinds.h"
 
 namespace corvina {
@@ -63,6 +66,27 @@ class TElement_TestChooser : public TCustomDropDownElement {
   std::vector<int> Chosen;
 };
 CORVINA_DEFINE_ELEMENT(TElement_TestChooser, TCustomDropDownElement)
+
+// A small image that shows image 0 of the 16-pixel list; its parent shows cursor 7.
+class TElement_TestSign : public TCustomSmallImageElement {
+  CORVINA_ELEMENT(TElement_TestSign)
+ public:
+  using TCustomSmallImageElement::TCustomSmallImageElement;
+  int ImageIndex() override { return 0; }
+};
+CORVINA_DEFINE_ELEMENT(TElement_TestSign, TCustomSmallImageElement)
+
+class TElement_TestCursorPanel : public TElement_TestPanel {
+  CORVINA_ELEMENT(TElement_TestCursorPanel)
+ public:
+  using TElement_TestPanel::TElement_TestPanel;
+  int GetCursor(QPoint Point) override {
+    Asked = Point;
+    return 7;
+  }
+  QPoint Asked;
+};
+CORVINA_DEFINE_ELEMENT(TElement_TestCursorPanel, TElement_TestPanel)
 
 namespace {
 
@@ -503,6 +527,62 @@ TEST_F(SimpleElements, ListPaintsItsRowsWithTheSelectionHighlighted) {
   EXPECT_NE(image.pixelColor(list.Width() - 2, 1), highlight);
   EXPECT_EQ(image.pixelColor(list.Width() - 2, list.ItemHeight() + 1), highlight);
   EXPECT_NE(image.pixelColor(list.Width() - 2, list.ItemHeight() * 2 + 1), highlight);
+}
+
+// --- Small images and the looks of boxes and buttons ---
+
+TEST_F(SimpleElements, SmallImageIsOneImageBigAndShowsItsParentsCursor) {
+  auto *panel = Top<TElement_TestCursorPanel>();
+  Show(panel);
+  auto *sign = Child<TElement_TestSign>(panel, QRect(30, 20, 16, 16));
+  EXPECT_EQ(sign->Width(), SmallImages().Width());
+  EXPECT_EQ(sign->Height(), SmallImages().Height());
+  EXPECT_TRUE(sign->Options() & voCanDisable);
+  EXPECT_EQ(sign->GetCursor(QPoint(3, 4)), 7);
+  EXPECT_EQ(panel->Asked, QPoint(33, 24));
+  const QImage with = PaintAll();
+  sign->SetVisualParent(nullptr);
+  const QImage without = PaintAll();
+  EXPECT_NE(with.copy(30, 20, 16, 16), without.copy(30, 20, 16, 16));
+}
+
+TEST_F(SimpleElements, CaptionShownOnlyWhileCheckedChangesTheWidth) {
+  auto *owner = ShownOwner();
+  TCheckBoxField *box = owner->Box;
+  box->SetCaption(QStringLiteral("Finished"));
+  const int withCaption = box->Width();
+  box->SetHideCaptionWhenUnchecked(true);
+  EXPECT_LT(box->Width(), withCaption);
+  EXPECT_TRUE(box->ShownCaption().isEmpty());
+  box->SetChecked(true);
+  EXPECT_EQ(box->Width(), withCaption);
+  EXPECT_EQ(box->ShownCaption(), QStringLiteral("Finished"));
+}
+
+TEST_F(SimpleElements, BoxesAndButtonsPaintTheirState) {
+  auto *owner = ShownOwner();
+  owner->SetBounds(0, 0, 240, 30, 3);
+  owner->Box->SetCaption(QStringLiteral("Done"));
+  owner->Box->SetBounds(4, 4, owner->Box->Width(), owner->Box->Height(), 3);
+  owner->Button->SetBounds(120, 4, owner->Button->Width(), owner->Button->Height(), 3);
+  auto *inside = Child<TElement_TestBox>(owner, QRect(200, 4, 10, 10));
+  owner->Button->AddControlled(inside);
+  std::vector<QImage> looks;
+  for (int step = 0; step < 4; ++step) {
+    owner->Box->SetChecked(step % 2 == 1);
+    owner->Button->SetExpanded(step % 2 == 1);
+    inside->Filled = step >= 2;
+    inside->UpdateState();
+    owner->Button->RefreshEmpty();
+    looks.push_back(PaintAll());
+    SavePng(looks.back(), QStringLiteral("check_box_expand_button_%1.png").arg(step));
+  }
+  const QRect boxArea = owner->Box->BoundsRect();
+  const QRect buttonArea = owner->Button->BoundsRect();
+  EXPECT_NE(looks[0].copy(boxArea), looks[1].copy(boxArea));
+  EXPECT_NE(looks[0].copy(buttonArea), looks[1].copy(buttonArea));
+  EXPECT_NE(looks[0].copy(buttonArea), looks[2].copy(buttonArea));
+  EXPECT_NE(looks[1].copy(buttonArea), looks[3].copy(buttonArea));
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ void TVisualElement::GetPartName(TElement *Part, const TSchemeFiler *Filer, QStr
   TElement::GetPartName(Part, Filer, Name);
 }
 
+void TVisualElement::HasValueChanged() {
+  TElement::HasValueChanged();
+  if (m_options & voHideWhenEmpty) UpdateVisible();
+}
+
 void TVisualElement::MessagesChanged() {
   TElement::MessagesChanged();
   UpdateMessagesSign();

@@ -128,6 +128,7 @@ class TVisualElement : public TElement {
   // A visual element takes part in checking only while it is not effectively disabled.
   bool IsChecked() override;
   void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
+  void HasValueChanged() override;
   void MessagesChanged() override;
   bool ShouldSavePart(const TSchemeSaver &Saver, TElement *Part) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;

@@ -77,6 +77,22 @@ TEST_F(Unaccepted, ShownInTheFixedFontAndSavedBackByteForByte) {
   EXPECT_EQ(ReadAll(saved), ReadAll(kDocument));
 }
 
+TEST_F(Unaccepted, FollowsTheFontSize) {
+  document.LoadFromFile(kDocument);
+  TUnacceptedElement *gadget = Placeholders().at(0);
+  const QSize normal = gadget->BoundsRect().size();
+  repaints.clear();
+  settings.FontSize().SetValue(fssGreat);
+  EXPECT_GT(gadget->Width(), normal.width());
+  EXPECT_GT(gadget->Height(), normal.height());
+  const QMargins pad = sheet.Canvas().ThemePadding(steUnaccepted);
+  EXPECT_EQ(gadget->Height(), 4 * sheet.Canvas().FixedHeight() + pad.top() + pad.bottom());
+  ASSERT_FALSE(repaints.empty());
+  EXPECT_TRUE(repaints.back().isNull()) << "a new font size repaints everything";
+  settings.FontSize().SetValue(fssNormal);
+  EXPECT_EQ(gadget->BoundsRect().size(), normal);
+}
+
 TEST(UnacceptedDisplay, LongLinesEndInDotsAndTabsBecomeSpaces) {
   const QString long120 = QString(120, QLatin1Char('x'));
   EXPECT_EQ(TUnacceptedElement::DisplayForm(long120), QString(97, QLatin1Char('x')) + "...");

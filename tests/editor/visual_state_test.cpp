@@ -201,5 +201,26 @@ TEST_F(MessagesSign, GoesWhenTheElementIsHiddenOrLeavesTheSheet) {
   EXPECT_EQ(sheet.Root()->LastChild(), doc) << "freed with its element";
 }
 
+TEST(SheetLifetime, SheetFreedBeforeItsDocumentLetsGoOfEveryElement) {
+  TSheetSettings settings(nullptr);
+  TScheme scheme;
+  auto sheet = std::make_unique<TSheet>(settings);
+  auto *doc = TElement::New<TElement_TestPanel>(&scheme, nullptr, nullptr);
+  doc->SetVisualParent(sheet->Root());
+  auto *box = TElement::New<TElement_TestBox>(&scheme, doc, nullptr);
+  box->SetVisualParent(doc);
+  box->SetKindFlags(box->KindFlags() | ekValueRequired);
+  box->SetOptions(voFocusable);
+  box->SetFilled(false);
+  ASSERT_NE(box->MessagesSign(), nullptr);
+  box->FocusSelf();
+  sheet.reset();
+  EXPECT_EQ(doc->VisualParent(), nullptr);
+  EXPECT_EQ(box->Sheet(), nullptr);
+  EXPECT_EQ(box->MessagesSign(), nullptr);
+  EXPECT_FALSE(box->IsFocused());
+  delete doc;
+}
+
 }  // namespace
 }  // namespace corvina

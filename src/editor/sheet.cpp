@@ -395,6 +395,8 @@ void TSheet::MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl) {
     SetHover(target);
   }
   if (target) target->MouseMove(target->FromSheet(Point), Shift, Alt, Ctrl);
+  // The cursor may differ from point to point within one element.
+  UpdateCursor();
 }
 
 void TSheet::MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift) {

@@ -78,6 +78,39 @@ TEST_F(VisualBehaviour, RequestsOfAChildGoToItsVisualParentFirst) {
   EXPECT_EQ(shower->Seen[0], std::make_pair<TVisualElement *>(box, 77));
 }
 
+TEST_F(VisualBehaviour, CursorFollowsTheElementUnderTheMouseAndPartsTakeTheirOwnersHint) {
+  struct Pointer : TElement_TestBox {
+    using TElement_TestBox::TElement_TestBox;
+    int GetCursor(QPoint Point) override { return Point.x() < 5 ? 7 : 8; }
+  };
+  struct Owner : TElement_TestPanel {
+    using TElement_TestPanel::TElement_TestPanel;
+    void GetPartHint(TElement *, QString &Text) override { Text = QStringLiteral("part hint"); }
+  };
+  auto *doc = Top<Owner>();
+  Show(doc);
+  auto *pointer = TElement::NewPart<Pointer>(doc, nullptr);
+  pointer->SetBounds(10, 10, 10, 10, 3);
+  pointer->SetVisualParent(doc);
+
+  notes.clear();
+  sheet.MouseMove(QPoint(12, 12), false, false, false);
+  EXPECT_EQ(sheet.Hover(), pointer);
+  EXPECT_EQ(sheet.Cursor(), 7);
+  sheet.MouseMove(QPoint(16, 12), false, false, false);
+  EXPECT_EQ(sheet.Cursor(), 8) << "asked at the point, in the element's coordinates";
+  sheet.MouseMove(QPoint(-1, -1), false, false, false);
+  EXPECT_EQ(sheet.Hover(), nullptr);
+  EXPECT_EQ(sheet.Cursor(), 0);
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), int(TSheet::snCursor)), 3);
+
+  QString hint;
+  pointer->GetHint(hint);
+  EXPECT_EQ(hint, "part hint");
+  doc->GetHint(hint);
+  EXPECT_TRUE(hint.isEmpty());
+}
+
 // Which children a container writes, by saver option.
 struct SaveCase {
   uint8_t Options;

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// Text positions and ranges of a Textor text.
+#pragma once
+
+namespace corvina {
+
+class TParagraph;
+class TPortion;
+
+// (paragraph, portion, offset), always normalized: an offset never equals its portion's
+// length (that place is the next portion's start), and the end of a paragraph is
+// (paragraph, none, 0).
+struct TTextPosition {
+  TParagraph *Paragraph = nullptr;
+  TPortion *Portion = nullptr;
+  int Offset = 0;
+
+  bool IsValid() const { return Paragraph != nullptr; }
+  bool operator==(const TTextPosition &) const = default;
+};
+
+struct TTextRange {
+  TTextPosition Start;
+  TTextPosition End;
+  bool IsEmpty() const { return Start == End; }
+};
+
+}  // namespace corvina

@@ -203,6 +203,7 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
     const int shift = list[kBlockSize]->m_top;
     second->Paragraphs.assign(list.begin() + kBlockSize, list.end());
     list.resize(kBlockSize);
+    list.shrink_to_fit();
     // Absolute tops stay as they were: inline elements need not move for a split.
     second->Top = block->Top + shift;
     second->TopsDirty = true;
@@ -428,6 +429,13 @@ TTextRange TTextor::SplitParagraph(TTextPosition Position, TTextAttributes *Attr
   auto *fresh = new TParagraph(this, old);
   fresh->SetParagraphAttributes(old->ParagraphAttributes());
   fresh->SetTextAttributes(inside ? old->TextAttributes() : Attributes);
+  // The characters of the moving portions are the tail of the old buffer.
+  int kept = 0;
+  for (TPortion *p = old->FirstPortion; p != moving; p = p->Next)
+    if (p->Kind() == pkText) kept += p->Length;
+  old->m_chars.SplitInto(kept, fresh->m_chars);
+  old->PortionsChanged();
+  fresh->PortionsChanged();
   while (moving) {
     TPortion *next = moving->Next;
     // Relink the portion at the end of the new paragraph.
@@ -479,6 +487,9 @@ TTextPosition TTextor::DeleteRange(const TTextRange &Range) {
       p = next;
     }
     while (last->FirstPortion != to) delete last->FirstPortion;
+    first->m_chars.Append(last->m_chars);
+    last->m_chars.Clear();
+    first->PortionsChanged();
     // The rest of the last paragraph joins the first.
     while (TPortion *p = last->FirstPortion) {
       (p->Next ? p->Next->Prev : last->LastPortion) = nullptr;
@@ -548,7 +559,7 @@ QString TTextor::GetText() {
   if (FirstParagraph == LastParagraph && FirstParagraph->FirstPortion &&
       FirstParagraph->FirstPortion == FirstParagraph->LastPortion &&
       FirstParagraph->FirstPortion->Kind() == pkText)
-    return static_cast<TTextPortion *>(FirstParagraph->FirstPortion)->Chars;
+    return FirstParagraph->Characters().ToString();
   return GetRangeText({Start(), End()});
 }
 

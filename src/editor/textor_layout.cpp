@@ -86,6 +86,9 @@ class TRowBuilder {
 void TTextor::LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &, QPoint) {
   if (Paragraph->LaidOut) return;
   Paragraph->FreeRows();
+  // Typing leaves room to grow in the buffer; a laid-out paragraph keeps little of it.
+  TCharBuffer &chars = Paragraph->m_chars;
+  if (chars.Capacity() - chars.Size() > std::max(16, chars.Size() / 8)) chars.Squeeze();
   TParagraphAttributes *paragraphAttributes = Paragraph->EffectiveParagraphAttributes();
   TTextAttributes *textAttributes = Paragraph->EffectiveTextAttributes();
   const int firstIndent = paragraphAttributes->FirstLineIndent(textAttributes);
@@ -130,7 +133,7 @@ void TTextor::LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &
     const int length = portion->Length;
     bool overflow = false;
     if (portion->Kind() == pkText) {
-      const QChar *chars = static_cast<TTextPortion *>(portion)->Chars.constData();
+      const QChar *chars = static_cast<TTextPortion *>(portion)->Data();
       TFontMeasure &measure = portion->EffectiveAttributes()->Measure();
       for (; i < length; ++i) {
         const int advance = measure.Advance(chars, i, length);

@@ -39,11 +39,13 @@ TPortion::TPortion(TParagraph *Paragraph, TPortion *Before, TTextAttributes *Att
   Prev = Before ? Before->Prev : Paragraph->LastPortion;
   (Prev ? Prev->Next : Paragraph->FirstPortion) = this;
   (Next ? Next->Prev : Paragraph->LastPortion) = this;
+  Paragraph->PortionsChanged();
 }
 
 TPortion::~TPortion() {
   (Prev ? Prev->Next : Paragraph->FirstPortion) = Next;
   (Next ? Next->Prev : Paragraph->LastPortion) = Prev;
+  Paragraph->PortionsChanged();
   if (Attributes) Attributes->Release();
 }
 
@@ -53,34 +55,52 @@ TTextAttributes *TPortion::EffectiveAttributes() const {
 
 // Text portions.
 
+TTextPortion::~TTextPortion() {
+  if (Length > 0) {
+    Paragraph->m_chars.Remove(Start(), Length);
+    Paragraph->PortionsChanged();
+  }
+}
+
+int TTextPortion::Start() const {
+  if (Paragraph->m_startsDirty) Paragraph->UpdateStarts();
+  return m_start;
+}
+
+const QChar *TTextPortion::Data() const { return Paragraph->m_chars.Data() + Start(); }
+
 int TTextPortion::MeasureWidth(int &X, int Index, int Count) {
-  const int width = EffectiveAttributes()->MeasureText(Chars.constData() + Index, Count);
+  const int width = EffectiveAttributes()->MeasureText(Data() + Index, Count);
   X += width;
   return width;
 }
 
 void TTextPortion::DeletePositions(int Index, int Count) {
-  Chars.remove(Index, Count);
-  Length = int(Chars.size());
+  Count = std::min(Count, Length - Index);
+  if (Count <= 0) return;
+  Paragraph->m_chars.Remove(Start() + Index, Count);
+  Length -= Count;
+  Paragraph->PortionsChanged();
 }
 
+// The new portion follows this one, so the characters stay where they are.
 void TTextPortion::SplitOff(TPortion *NewPortion, int Index) {
-  auto *text = static_cast<TTextPortion *>(NewPortion);
-  text->Chars = Chars.mid(Index);
-  text->Length = int(text->Chars.size());
-  Chars.truncate(Index);
+  NewPortion->Length = Length - Index;
   Length = Index;
+  Paragraph->PortionsChanged();
 }
 
+// Only a neighbour is appended: its characters already follow this portion's.
 void TTextPortion::AppendFrom(TPortion *Other) {
-  Chars += static_cast<TTextPortion *>(Other)->Chars;
-  Length = int(Chars.size());
+  Length += Other->Length;
+  Other->Length = 0;
+  Paragraph->PortionsChanged();
 }
 
 int TTextPortion::IndexFromX(int &X, int TargetX, const TDragPoints *, bool Nearest, int Count,
                              int Index) {
   TFontMeasure &measure = EffectiveAttributes()->Measure();
-  const QChar *chars = Chars.constData();
+  const QChar *chars = Data();
   // The advances are table look-ups, so walking the characters costs no measuring.
   int x = X;
   for (int i = Index; i < Index + Count; ++i) {
@@ -96,15 +116,16 @@ int TTextPortion::IndexFromX(int &X, int TargetX, const TDragPoints *, bool Near
 }
 
 int TTextPortion::InsertContent(int Index, const void *Data, int Count) {
-  Chars.insert(Index, static_cast<const QChar *>(Data), Count);
-  Length = int(Chars.size());
+  Paragraph->m_chars.Insert(Start() + Index, static_cast<const QChar *>(Data), Count);
+  Length += Count;
+  Paragraph->PortionsChanged();
   return Count;
 }
 
 void TTextPortion::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, int Count, int Index,
                          int &X, const TRow *Row) {
   TTextAttributes *attributes = EffectiveAttributes();
-  const QChar *chars = Chars.constData() + Index;
+  const QChar *chars = Data() + Index;
   const int width = attributes->MeasureText(chars, Count);
   const int top = Row->Top();
   attributes->PaintBackground(Canvas, Active, Flags, QRect(X, top, width, Row->Height()), Row);
@@ -129,7 +150,7 @@ void TTextPortion::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, int
 }
 
 int TTextPortion::CopyChars(int Index, int Count, QChar *Buffer) const {
-  if (Buffer) std::copy_n(Chars.constData() + Index, Count, Buffer);
+  if (Buffer) std::copy_n(Data() + Index, Count, Buffer);
   return Count;
 }
 
@@ -222,6 +243,9 @@ TParagraph::TParagraph(TTextor *Textor, TParagraph *After) : m_textor(Textor) {
 
 TParagraph::~TParagraph() {
   FreeRows();
+  // The buffer goes with the paragraph: portions need not cut their characters out.
+  for (TPortion *p = FirstPortion; p; p = p->Next)
+    if (p->Kind() == pkText) p->Length = 0;
   while (LastPortion) delete LastPortion;
   if (m_paragraphAttributes) m_paragraphAttributes->Release();
   if (m_textAttributes) m_textAttributes->Release();
@@ -262,6 +286,16 @@ int TParagraph::Top() const { return m_block->Top + m_top; }
 int TParagraph::Index() const {
   m_textor->EnsureIndexes();
   return m_block->FirstIndex + m_indexInBlock;
+}
+
+void TParagraph::UpdateStarts() {
+  int start = 0;
+  for (TPortion *p = FirstPortion; p; p = p->Next)
+    if (p->Kind() == pkText) {
+      p->m_start = start;
+      start += p->Length;
+    }
+  m_startsDirty = false;
 }
 
 void TParagraph::FreeRows() {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "editor/textor_pool.h"
 #include "editor/textor_position.h"
 #include "editor/textor_row.h"
 
@@ -29,6 +30,7 @@ struct TDragPoints {
 // portion into its paragraph; the destructor unlinks it and releases the attributes.
 class TPortion {
  public:
+  CORVINA_POOLED
   // Links into Paragraph ahead of Before (at the end when none); takes a reference to
   // Attributes (none: the paragraph's).
   TPortion(TParagraph *Paragraph, TPortion *Before, TTextAttributes *Attributes);
@@ -69,20 +71,26 @@ class TPortion {
 
   TParagraph *Paragraph;
   int Length = 0;
+  // Text portions: where the characters start in the paragraph's buffer (kept here, where
+  // it fills the room after Length).
+  int m_start = 0;
   TTextAttributes *Attributes;
   TPortion *Next = nullptr;
   TPortion *Prev = nullptr;
 };
 
+// The characters of a paragraph's text portions stand one after the other in the
+// paragraph's character buffer, in portion order; a text portion is a slice of it.
 class TTextPortion : public TPortion {
  public:
   using TPortion::TPortion;
+  ~TTextPortion() override;
 
   int MeasureWidth(int &X, int Index, int Count) override;
   void DeletePositions(int Index, int Count) override;
   void SplitOff(TPortion *NewPortion, int Index) override;
   void AppendFrom(TPortion *Other) override;
-  int CharAt(int Index) const override { return Chars.at(Index).unicode(); }
+  int CharAt(int Index) const override { return Data()[Index].unicode(); }
   int IndexFromX(int &X, int TargetX, const TDragPoints *Drag, bool Nearest, int Count,
                  int Index) override;
   int InsertContent(int Index, const void *Data, int Count) override;
@@ -93,7 +101,11 @@ class TTextPortion : public TPortion {
   TPortionKind Kind() const override { return pkText; }
   TPortion *NewSibling(TPortion *Before) override;
 
-  QString Chars;
+  // The characters, Length of them.
+  const QChar *Data() const;
+  QStringView Chars() const { return QStringView(Data(), Length); }
+  // Where the characters start in the paragraph's buffer.
+  int Start() const;
 };
 
 class TTabPortion : public TPortion {
@@ -119,6 +131,7 @@ class TTabPortion : public TPortion {
 // A paragraph owns its portions and rows and holds references to its attributes.
 class TParagraph {
  public:
+  CORVINA_POOLED
   // Links a new paragraph into Textor after After (first when none).
   TParagraph(TTextor *Textor, TParagraph *After);
   TParagraph(const TParagraph &) = delete;
@@ -144,6 +157,12 @@ class TParagraph {
   TTextPosition Start() { return {this, FirstPortion, 0}; }
   TTextPosition End() { return {this, nullptr, 0}; }
 
+  // The characters of the text portions, in order.
+  const TCharBuffer &Characters() const { return m_chars; }
+  // The text portions' starts in the buffer are recomputed after a change of portions.
+  void PortionsChanged() { m_startsDirty = true; }
+  void UpdateStarts();
+
   // The rows are invalid: frees them and asks the Textor for a layout.
   void Invalidate();
   void FreeRows();
@@ -154,17 +173,19 @@ class TParagraph {
   TPortion *LastPortion = nullptr;
   TRow *FirstRow = nullptr;
   TRow *LastRow = nullptr;
-  bool LaidOut = false;
 
   // Layout bookkeeping of the Textor: the block holding the paragraph, the index in it,
   // the top relative to the block, whether it waits for layout, its inline elements.
   TParagraphBlock *m_block = nullptr;
+  TCharBuffer m_chars;
   int m_indexInBlock = 0;
   int m_top = 0;
-  bool m_queued = false;
-  bool m_placePending = false;
   int m_elementCount = 0;
   int m_maxRight = 0;
+  bool LaidOut = false;
+  bool m_queued = false;
+  bool m_placePending = false;
+  bool m_startsDirty = false;
 
  private:
   TTextor *m_textor;

@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include "editor/textor_pool.h"
 #include "editor/textor_position.h"
 
 namespace corvina {
@@ -14,6 +15,7 @@ class TParagraph;
 // up or down touches no row; Bottom and Top answer in text coordinates.
 class TRow {
  public:
+  CORVINA_POOLED
   explicit TRow(TParagraph *Paragraph) : m_paragraph(Paragraph) {}
   TRow(const TRow &) = delete;
   TRow &operator=(const TRow &) = delete;

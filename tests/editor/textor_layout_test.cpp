@@ -75,7 +75,7 @@ TEST_P(TextorWrap, RowsEndAtTheBestBreakThatFits) {
   flush();
   EXPECT_EQ(RowTexts(textor), c.Rows);
   for (TRow *row = textor.FirstRow(); row; row = row->NextRow())
-    EXPECT_TRUE(row->Width <= textor.Width || row->GetStart() == row->GetEnd() ||
+    EXPECT_TRUE(textor.Width == 0 || row->Width <= textor.Width ||
                 textor.GetRangeText({row->GetStart(), row->GetEnd()}).size() == 1);
 }
 
@@ -237,7 +237,8 @@ void CopyText(TTextor &From, TTestTextor &To) {
       if (portion->Kind() == pkTabs)
         To.InsertTabs(To.End(), portion->Length, portion->Attributes);
       else
-        To.InsertText(To.End(), static_cast<TTextPortion *>(portion)->Chars, portion->Attributes);
+        To.InsertText(To.End(), static_cast<TTextPortion *>(portion)->Chars().toString(),
+                      portion->Attributes);
     }
   }
 }

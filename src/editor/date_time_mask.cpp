@@ -58,6 +58,7 @@ void FillDateTimeMaskList(TDropDownList &List, const QString &Current) {
   const QStringList &masks = DateTimeMasks();
   for (int i = 0; i < masks.size(); ++i) {
     TDropDownItem *item = List.RootItem().AddItem(masks.at(i), i);
+    item->AlternativeText = masks.at(i);
     if (masks.at(i) == Current) List.SetSelectedItem(item);
   }
 }

@@ -16,8 +16,8 @@ inline constexpr QLatin1String kNewDateTimeMask("yyyy.mm.dd hh:nn:ss");
 // The nine masks a mask element's list offers, in their order.
 const QStringList &DateTimeMasks();
 
-// Adds the masks to the list as items (their value is their index); selects the one equal
-// to Current, if any.
+// Adds the masks to the list as items (the mask as caption and as the text the item stands
+// for, its index as value); selects the one equal to Current, if any.
 void FillDateTimeMaskList(TDropDownList &List, const QString &Current);
 
 // Formats Value with Mask. Specifiers: d dd (day), ddd dddd (day name), m mm (month, or

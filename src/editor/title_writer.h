@@ -34,6 +34,9 @@ class ITitledContainer {
   virtual ~ITitledContainer() = default;
   virtual QSize NaturalSize() = 0;
   virtual int NaturalBaseline() = 0;
+  // The size the layout gives it: the rest of its row, and the extra height of a minimum
+  // size when it is the content.
+  virtual void SetPlacedSize(QSize Size) { Q_UNUSED(Size); }
 };
 
 // Vertical alignment of an element item within its row.

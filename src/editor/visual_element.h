@@ -110,6 +110,8 @@ class TVisualElement : public TElement {
   int Height() const { return m_height; }
   int Descent() const { return m_descent; }
   QRect BoundsRect() const { return QRect(m_left, m_top, m_width, m_height); }
+  // The visual state (vs... bits). It hides the element base's state byte, which holds the
+  // mark bit among others: reach that one as TElement::State().
   uint16_t State() const { return m_visualState; }
   uint16_t Options() const { return m_options; }
   TMessagesSignElement *MessagesSign() const { return m_messagesSign; }
@@ -292,7 +294,7 @@ class TVisualElement : public TElement {
   TVisualElement *VisualRoot();
 
  protected:
-  // The sheet-facing side: the sheet sets these (and only the sheet).
+  // Sets or clears state bits without any recomputation; the sheet uses it for vsFocusing.
   friend class TSheet;
   void SetStateBits(uint16_t Bits, bool On);
 

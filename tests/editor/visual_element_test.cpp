@@ -86,6 +86,29 @@ TEST_F(VisualTree, HiddenParentHidesTheSubtreeAndTheFocusGoes) {
   EXPECT_TRUE(box->IsVisible());
 }
 
+TEST_F(VisualTree, FocusingAnElementInsideACollapsedParentExpandsIt) {
+  struct Collapsible : TElement_TestPanel {
+    using TElement_TestPanel::TElement_TestPanel;
+    bool IsChildShown(TVisualElement *) override { return Expanded; }
+    void RevealChild(TVisualElement *) override {
+      Expanded = true;
+      UpdateChildrenVisible();
+    }
+    bool Expanded = false;
+  };
+  auto *doc = Top<TElement_TestPanel>();
+  Show(doc);
+  auto *zone = Child<Collapsible>(doc, QRect(0, 0, 0, 0));
+  auto *inner = Child<TElement_TestPanel>(zone, QRect(0, 0, 0, 0));
+  auto *box = Child<TElement_TestBox>(inner, QRect(0, 0, 10, 10));
+  box->SetOptions(voFocusable);
+  ASSERT_FALSE(box->IsVisible());
+  box->FocusSelf();
+  EXPECT_TRUE(zone->Expanded);
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_EQ(sheet.Focused(), box);
+}
+
 TEST_F(VisualTree, SetBoundsReportsChangesOnly) {
   auto *box = Top<TElement_TestBox>();
   EXPECT_TRUE(box->SetBounds(1, 2, 3, 4, 1));

@@ -20,14 +20,28 @@ const QString kLineBreak = QStringLiteral("\r\n");
 CORVINA_DEFINE_ELEMENT(TElement_Unaccepted, TElement)
 
 void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot) {
-  // A snapshot may come back under any knot name; Write always put the text in the first
-  // sub-knot, so that is where it is taken from.
-  const TKnot *source = Filer.IsSnapshot() ? Knot.FirstKnot() : &Knot;
+  // In a snapshot Write put the text in the first sub-knot of the element's own knot, which
+  // its container names by the kind name. Any other knot in a snapshot is a stored element
+  // of an unknown kind itself (a snapshot taken by another program version), kept whole.
+  const bool written =
+      Filer.IsSnapshot() && Knot.Name() == TElement_Unaccepted::StaticClass().KindName();
+  const TKnot *source = written ? Knot.FirstKnot() : &Knot;
   m_lines.clear();
   m_name.clear();
   if (source) {
     m_name = source->Name();
-    m_lines = source->SaveToText().split(kLineBreak);
+    QString text;
+    if (Filer.IsSnapshot() && !written && source->FindParam(u"ID")) {
+      // The identifier is the placeholder's own key, restored by the base; it is not part
+      // of what the unknown kind stored.
+      TKnot copy;
+      copy.Assign(*source);
+      copy.RemoveParam(copy.FindParam(u"ID"));
+      text = copy.SaveToText();
+    } else {
+      text = source->SaveToText();
+    }
+    m_lines = text.split(kLineBreak);
     // The writer ends every line, and a knot inside a tree with one more line break.
     while (!m_lines.isEmpty() && m_lines.constLast().isEmpty()) m_lines.removeLast();
   }

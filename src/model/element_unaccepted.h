@@ -15,7 +15,7 @@ class TKeptKnotText {
  public:
   // Takes Knot whole (name, parameters, sub-knots) as text lines and marks it and all its
   // contents read, so the unread report stays silent about it. In undo snapshots the text
-  // is the knot's first sub-knot (Write put it there).
+  // of a knot named "Unaccepted" is its first sub-knot (Write put it there).
   void Take(const TSchemeFiler &Filer, TKnot &Knot);
   // Gives Knot back the kept name, parameters and sub-knots exactly. In undo snapshots they
   // go into a new sub-knot instead, so the snapshot also keeps the element's own keys.

@@ -135,6 +135,34 @@ TEST_F(SchemeLoadingTest, UnknownKindReadBackFromASnapshotKeepsItsText) {
   EXPECT_EQ(again.SaveToText(), document);
 }
 
+// A snapshot may hold an element of unknown kind under its own name (written by another
+// version of the program): its keys and sub-knots are kept, only its identifier is not.
+TEST_F(SchemeLoadingTest, UnknownKindInASnapshotKeepsItsKeys) {
+  const int id = TScheme::LastID() + 100;
+  TKnot snapshot;
+  snapshot.LoadFromText(QStringLiteral("<Corvina ID=\"%1\"><Foo ID=\"%2\" A=\"1\" B=\"2\">"
+                                       "<Wheel/></Foo></Corvina>")
+                            .arg(id)
+                            .arg(id + 1));
+  scheme.LoadFromKnot(Root(), fmUndo, snapshot);
+  auto *placeholder = dynamic_cast<TElement_Unaccepted *>(scheme.FindElementByID(id + 1));
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->Kept().Name(), "Foo");
+  EXPECT_EQ(SavedText(),
+            "<Corvina FormatVersion=\"1.1\">\r\n"
+            "\t<Foo A=\"1\" B=\"2\">\r\n\t\t<Wheel/>\r\n\t</Foo>\r\n"
+            "</Corvina>\r\n");
+
+  // Saved as a snapshot and restored, it is the same placeholder again.
+  TKnot again;
+  scheme.SaveToKnot(Root(), fmUndo, 0, again);
+  TScheme other(&TElement_TestContainer::StaticClass(), QStringLiteral("Corvina"));
+  other.LoadFromKnot(other.Root(), fmUndo, again);
+  auto *restored = dynamic_cast<TElement_Unaccepted *>(other.FindElementByID(id + 1));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->Kept().Lines(), placeholder->Kept().Lines());
+}
+
 TEST_F(SchemeLoadingTest, SnapshotIdentifiersAboveTheCounterRaiseIt) {
   const int base = TScheme::LastID();
   const int highest = base + 5000;

@@ -24,7 +24,7 @@ class TBenchText : public TElement {
   CORVINA_ELEMENT(TBenchText)
  public:
   TBenchText(const TElementInit &Init, uint8_t ExtraFlags) : TElement(Init) {
-    SetKindFlags(KindFlags() | ExtraFlags);
+    SetInitialKindFlags(KindFlags() | ExtraFlags);
   }
   explicit TBenchText(const TElementInit &Init) : TBenchText(Init, 0) {}
   QString Text;

@@ -12,7 +12,7 @@ CORVINA_DEFINE_ELEMENT(TMessagesSignElement, TVisualElement)
 
 TMessagesSignElement::TMessagesSignElement(const TElementInit &Init, TVisualElement *SignedElement)
     : TVisualElement(Init), m_signedElement(SignedElement) {
-  SetKindFlags(KindFlags() | ekNotStored);
+  SetInitialKindFlags(KindFlags() | ekNotStored);
   SetOptions(voMouseTransparent);
 }
 

@@ -60,7 +60,7 @@ void WritePartBoolean(TElement &Part, TSchemeSaver &Saver, TKnot &Knot, bool Val
 
 TCheckBoxField::TCheckBoxField(const TElementInit &Init) : TCustomButtonElement(Init) {
   SetOptions(Options() | voFocusable);
-  SetKindFlags(KindFlags() | ekInOwnerKnot | ekChecked);
+  SetInitialKindFlags(KindFlags() | ekInOwnerKnot | ekChecked);
 }
 
 void TCheckBoxField::SetChecked(bool Value) {
@@ -194,7 +194,7 @@ void TCheckBoxOperation::UndoOn(TElement *Element) {
 TExpandButton::TExpandButton(const TElementInit &Init, bool DefaultExpanded)
     : TCustomButtonElement(Init), m_defaultExpanded(DefaultExpanded), m_expanded(DefaultExpanded) {
   SetOptions(Options() | voFocusable);
-  SetKindFlags(KindFlags() | ekInOwnerKnot);
+  SetInitialKindFlags(KindFlags() | ekInOwnerKnot);
 }
 
 bool TExpandButton::Controls(const TVisualElement *Element) const {

@@ -33,7 +33,7 @@ int FixedFontDescent(const TSheetTheme &Theme) {
 CORVINA_DEFINE_ELEMENT(TUnacceptedElement, TVisualElement)
 
 TUnacceptedElement::TUnacceptedElement(const TElementInit &Init) : TVisualElement(Init) {
-  SetKindFlags(KindFlags() | ekUnaccepted | ekChecked);
+  SetInitialKindFlags(KindFlags() | ekUnaccepted | ekChecked);
 }
 
 QString TUnacceptedElement::DisplayForm(const QString &Line) {

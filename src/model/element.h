@@ -30,7 +30,7 @@ enum : uint8_t {
   esCheckQueued = 0x20,  // waits in the scheme's check queue
 };
 
-// Bits of TElement::KindFlags, set by each kind in its constructor.
+// Bits of TElement::KindFlags, set by each kind in its constructor (SetInitialKindFlags).
 enum : uint8_t {
   ekPart = 0x01,           // created by its model parent (its owner), not by the user
   ekInOwnerKnot = 0x02,    // as a part, stores its keys in the owner's knot (not in snapshots)
@@ -169,6 +169,7 @@ class TElement : public TNode {
   void SetID(int NewID);
   uint8_t State() const { return m_state; }
   uint8_t KindFlags() const { return m_kindFlags; }
+  // Changes the kind flags and runs KindFlagsChanged (which may check the element).
   void SetKindFlags(uint8_t Flags);
   // The element's own check messages; none while it has no messages.
   TElementMessages *Messages() const { return m_messages.get(); }
@@ -260,6 +261,10 @@ class TElement : public TNode {
   void BeginDestroy();
 
  protected:
+  // The kind flags a constructor starts with: stored without KindFlagsChanged, since an
+  // element under construction must not be checked or asked for its value (the virtual
+  // calls would reach a half-built object).
+  void SetInitialKindFlags(uint8_t Flags) { m_kindFlags = Flags; }
   // The base handling of requests 2, 3 and 4; other codes are not handled (0).
   intptr_t DefaultRequest(int Code, intptr_t P1, intptr_t P2);
   void IncludeState(uint8_t Bits) { m_state |= Bits; }

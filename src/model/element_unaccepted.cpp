@@ -56,7 +56,7 @@ void TKeptKnotText::Write(const TSchemeFiler &Filer, TKnot &Knot) const {
 }
 
 TElement_Unaccepted::TElement_Unaccepted(const TElementInit &Init) : TElement(Init) {
-  SetKindFlags(KindFlags() | ekUnaccepted | ekChecked);
+  SetInitialKindFlags(KindFlags() | ekUnaccepted | ekChecked);
 }
 
 void TElement_Unaccepted::CheckValue() {

@@ -25,7 +25,7 @@ class TElement_TestBox : public TVisualElement {
   CORVINA_ELEMENT(TElement_TestBox)
  public:
   explicit TElement_TestBox(const TElementInit &Init) : TVisualElement(Init) {
-    SetKindFlags(KindFlags() | ekChecked);
+    SetInitialKindFlags(KindFlags() | ekChecked);
     SetOptions(voCanDisable);
   }
 

@@ -32,6 +32,37 @@ class TElement_TestPicky : public TElement {
 };
 CORVINA_DEFINE_ELEMENT(TElement_TestPicky, TElement)
 
+// A checked kind that records the calls of the change protocol made before its constructor
+// had finished.
+class TElement_TestEarlyFlags : public TElement {
+  CORVINA_ELEMENT(TElement_TestEarlyFlags)
+ public:
+  explicit TElement_TestEarlyFlags(const TElementInit &Init) : TElement(Init) {
+    SetInitialKindFlags(KindFlags() | ekChecked | ekValueRequired);
+    m_constructed = true;
+  }
+  int EarlyCalls = 0;
+  int FlagChanges = 0;
+
+  bool HasValue() override {
+    EarlyCalls += !m_constructed;
+    return false;
+  }
+  bool IsChecked() override {
+    EarlyCalls += !m_constructed;
+    return true;
+  }
+  void KindFlagsChanged(uint8_t OldFlags) override {
+    EarlyCalls += !m_constructed;
+    ++FlagChanges;
+    TElement::KindFlagsChanged(OldFlags);
+  }
+
+ private:
+  bool m_constructed = false;
+};
+CORVINA_DEFINE_ELEMENT(TElement_TestEarlyFlags, TElement)
+
 // A container whose subs changing recomputes its state, as text elements do. It counts the
 // values computed while a test tears a tree down.
 class TElement_TestRecounting : public TElement_TestItem {
@@ -319,6 +350,18 @@ TEST_F(ElementTest, CollectTextJoinsThePartsInOrder) {
   QString text;
   root->CollectText(text);
   EXPECT_EQ(text, "Head-flag");
+}
+
+TEST_F(ElementTest, InitialKindFlagsRunNoProtocolOnAHalfBuiltElement) {
+  auto *early = TElement::New<TElement_TestEarlyFlags>(&scheme, root, nullptr);
+  EXPECT_EQ(early->KindFlags(), ekChecked | ekValueRequired);
+  EXPECT_EQ(early->EarlyCalls, 0);
+  EXPECT_EQ(early->FlagChanges, 0);
+  // Later changes go through the protocol: the required value is missing.
+  early->SetKindFlags(ekChecked);
+  early->SetKindFlags(ekChecked | ekValueRequired);
+  EXPECT_EQ(early->FlagChanges, 2);
+  EXPECT_FALSE(early->IsValid());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const TElementClassList &TestKinds() {
 // --- TTestValuePart ---
 
 TTestValuePart::TTestValuePart(const TElementInit &Init, uint8_t ExtraKindFlags) : TElement(Init) {
-  SetKindFlags(KindFlags() | ExtraKindFlags);
+  SetInitialKindFlags(KindFlags() | ExtraKindFlags);
 }
 
 void TTestValuePart::SetValue(const QString &Value) {

@@ -58,8 +58,11 @@ TElement::TElement(const TElementInit &Init) : m_scheme(Init.Scheme), m_kindFlag
 }
 
 TElement *TElement::AttachNew(TElement *Element, TNode *Parent, TNode *Before) {
-  if (!Parent) return Element;
   try {
+    // The constructor set the initial flags without the change protocol; the complete
+    // element now computes the state its flags ask for, before it joins its parent.
+    if (Element->KindFlags() & ekChecked) Element->UpdateState();
+    if (!Parent) return Element;
     Element->SetParent(Parent, Before);
   } catch (...) {
     delete Element;

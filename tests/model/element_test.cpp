@@ -357,6 +357,8 @@ TEST_F(ElementTest, InitialKindFlagsRunNoProtocolOnAHalfBuiltElement) {
   EXPECT_EQ(early->KindFlags(), ekChecked | ekValueRequired);
   EXPECT_EQ(early->EarlyCalls, 0);
   EXPECT_EQ(early->FlagChanges, 0);
+  // Once built it is checked as its flags say: a required value is missing.
+  EXPECT_FALSE(early->IsValid());
   // Later changes go through the protocol: the required value is missing.
   early->SetKindFlags(ekChecked);
   early->SetKindFlags(ekChecked | ekValueRequired);

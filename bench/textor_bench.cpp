@@ -36,16 +36,6 @@ void EnsureApplication() {
   app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-size_t RssBytes() {
-  FILE *f = fopen("/proc/self/statm", "r");
-  long pages = 0, rss = 0;
-  if (f) {
-    if (fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
-    fclose(f);
-  }
-  return size_t(rss) * 4096;
-}
-
 // What the heap has handed out, less what the Textor's pool holds free for reuse.
 size_t HeapBytes() {
   const struct mallinfo2 info = mallinfo2();
@@ -171,11 +161,9 @@ void BM_TextorLayout(benchmark::State &State) {
   WarmUp();
   const auto &text = Text(kParagraphs);
   const size_t before = HeapBytes();
-  const size_t rssBefore = RssBytes();
   auto textor = std::make_unique<TBenchTextor>();
   Fill(*textor, text);
   const size_t after = HeapBytes();
-  State.counters["rss"] = double(RssBytes() - rssBefore);
   for (auto _ : State) {
     textor->Invalidate();
     benchmark::DoNotOptimize(textor->ContentHeight());
@@ -189,7 +177,6 @@ void BM_QTextDocumentLayout(benchmark::State &State) {
   WarmUp();
   const auto &text = Text(kParagraphs);
   const size_t before = HeapBytes();
-  const size_t rssBefore = RssBytes();
   auto document = std::make_unique<QTextDocument>();
   document->setUndoRedoEnabled(false);
   document->setDocumentMargin(0);
@@ -197,7 +184,6 @@ void BM_QTextDocumentLayout(benchmark::State &State) {
   Fill(*document, text);
   benchmark::DoNotOptimize(document->size());
   const size_t after = HeapBytes();
-  State.counters["rss"] = double(RssBytes() - rssBefore);
   for (auto _ : State) {
     document->markContentsDirty(0, document->characterCount());
     benchmark::DoNotOptimize(document->size());

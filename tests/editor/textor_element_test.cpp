@@ -3,6 +3,8 @@
 // them, moving with the text, hit-testing while dragging, text extraction and ownership.
 #include <gtest/gtest.h>
 
+#include "editor/sheet_canvas.h"
+#include "editor/sheet_settings.h"
 #include "editor/text_measure.h"
 #include "editor/textor_element_portion.h"
 #include "model/scheme.h"
@@ -136,6 +138,36 @@ TEST_F(TextorElements, DeletingThePortionFreesTheElementAndReleasedOnesSurvive) 
   EXPECT_EQ(textor.GetText(), QString());
   EXPECT_EQ(textor.FirstParagraph->m_elementCount, 0);
   delete kept;
+}
+
+TEST_F(TextorElements, ElementsArePaintedInTheirSlotsAndSelectedWithTheText) {
+  TTestTextor textor(regular);
+  textor.Width = 12 * Advance();
+  textor.Margins = QMargins(1, 1, 1, 1);
+  textor.SetText(QStringLiteral("one two three four"));
+  TTextPosition at;
+  ASSERT_TRUE(textor.PositionOf(0, 8, at));
+  auto *box = Box(30, 20, 4);
+  box->Color = RGBToPlatform(200, 40, 40);
+  textor.InsertElement(at, box);
+  TSheetSettings settings(nullptr);
+  TSheetCanvas canvas(settings);
+  const QRect area(0, 0, 200, textor.ContentHeight());
+  canvas.BeginPaint(area);
+  textor.Paint(canvas, true, 0, nullptr);
+  const QImage plain = canvas.EndPaint();
+  const TTextRange all{textor.Start(), textor.End()};
+  canvas.BeginPaint(area);
+  textor.Paint(canvas, true, 0, &all);
+  const QImage selected = canvas.EndPaint();
+  ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
+  EXPECT_TRUE(selected.save(QDir(CORVINA_TEST_OUTPUT).filePath("textor_elements.png")));
+  const QPoint centre = box->BoundsRect().center();
+  EXPECT_EQ(plain.pixel(centre), PlatformToColor32(box->Color));
+  EXPECT_NE(selected.pixel(centre), plain.pixel(centre));
+  // The element ends the first row; the next word starts the second.
+  EXPECT_EQ(box->Left(), 8 * Advance() + 1);
+  EXPECT_EQ(RowTexts(textor), QStringList({"one two ", "three four"}));
 }
 
 }  // namespace

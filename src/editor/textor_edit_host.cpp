@@ -120,6 +120,10 @@ void TTextorEditHost::WriteElementItem(TSchemeSaver &Saver, TKnot &Knot, TElemen
 // --- Editing entry points ---
 
 void TTextorEditHost::ReplaceSelection(const QString &Text) {
+  if (Text.isEmpty()) {
+    DeleteSelection();
+    return;
+  }
   TKnot content(kFragmentName);
   if (Text == QStringLiteral("\r"))
     content.AddKnot(kBrItem);

@@ -41,10 +41,17 @@ QString ValueOf(const TKnot &Item) {
   return value ? value->AsString() : QString();
 }
 
+void SetValue(TKnot &Item, const QString &Value) {
+  if (TKnotParam *param = Item.FindParam(kValueKey))
+    param->SetString(Value);
+  else
+    Item.WriteString(kValueKey, Value);
+}
+
 // Joins Second into First when both are "Chars" of the same "Data"; Second is then freed.
 bool JoinChars(TKnot *First, TKnot *Second) {
   if (!IsChars(First) || !IsChars(Second) || DataOf(*First) != DataOf(*Second)) return false;
-  First->WriteString(kValueKey, ValueOf(*First) + ValueOf(*Second));
+  SetValue(*First, ValueOf(*First) + ValueOf(*Second));
   delete Second;
   return true;
 }
@@ -74,7 +81,7 @@ qint64 SystemClock() { return QDateTime::currentMSecsSinceEpoch(); }
 void AppendCharsItem(TKnot &Fragment, const QString &Chars, const QString &Data) {
   TKnot *last = ItemAt(Fragment.LastSub());
   if (IsChars(last) && DataOf(*last) == Data) {
-    last->WriteString(kValueKey, ValueOf(*last) + Chars);
+    SetValue(*last, ValueOf(*last) + Chars);
     return;
   }
   TKnot *item = Fragment.AddKnot(kCharsItem);

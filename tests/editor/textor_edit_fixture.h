@@ -66,7 +66,7 @@ class TElement_EditTest : public TElement, public TTextorEditHost {
 
 // A scheme with an undo history, one focused test element and a clock the test moves.
 class TextorEditTest : public ::testing::Test {
- protected:
+ public:
   TextorEditTest();
   ~TextorEditTest() override;
 

@@ -410,6 +410,13 @@ void TSchemeTextorInteractive::SetPendingSelection(TPair NewAnchor, TPair NewAct
   m_pendingActive = NewActive;
 }
 
+void TSchemeTextorInteractive::HoldSelection() {
+  TPair anchor, active;
+  Textor->PairOf(Anchor, anchor.Paragraph, anchor.Offset);
+  Textor->PairOf(Active, active.Paragraph, active.Offset);
+  SetPendingSelection(anchor, active);
+}
+
 bool TSchemeTextorInteractive::ApplyPendingSelection() {
   if (!m_pending) return false;
   m_pending = false;

@@ -62,6 +62,7 @@ void TextorEditTest::Set(const QString &Marked) {
     else
       text += c;
   }
+  I().SetPendingSelection({}, {});
   element->Textor.SetText(text);
   // Offsets in the flat text to positions: "\n" ends a paragraph.
   auto positionAt = [&](int flat) {

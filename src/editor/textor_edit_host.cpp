@@ -11,6 +11,8 @@
 #include "editor/textor_interactive.h"
 #include "foundation/knot.h"
 #include "model/element.h"
+#include "model/palette.h"
+#include "model/scheme.h"
 #include "model/scheme_loader.h"
 #include "model/scheme_saver.h"
 
@@ -195,6 +197,45 @@ void TTextorEditHost::InsertElements(int Kind, const TTextRange *Range,
     for (TElement *element : Elements) WriteElementItem(saver, fragment, element);
   }
   Edit(Kind, Range, false, 0, fmUndo, &fragment);
+}
+
+TElement *TTextorEditHost::InsertNewElement(TElementPaletteItem *Item, const TTextRange *Range) {
+  TTextor &textor = EditTextor();
+  TScheme *scheme = EditElement()->Scheme();
+  const bool ownParagraph =
+      textor.AcceptsLineBreaks() && (InsertsOnOwnParagraph() || Item->HasFlags(pfBreaksParagraph));
+  const TTextPosition place = Range ? Range->Start : textor.End();
+  const TTextPosition follower = Range ? Range->End : textor.End();
+  auto standsAlone = [this](TPortion *Portion) {
+    return Portion && Portion->Kind() == pkElement && StandsOnOwnParagraph(*Portion);
+  };
+  TPortion *before = place.Portion ? place.Portion->Prev : place.Paragraph->LastPortion;
+  const bool breakBefore = ownParagraph && TTextor::CodeBefore(place) != -2 && !standsAlone(before);
+  const bool breakAfter =
+      ownParagraph && TTextor::CodeAt(follower) != -2 && !standsAlone(follower.Portion);
+
+  // The element travels as a snapshot, so the one read into the text keeps its identifier.
+  TKnot fragment(kFragmentName);
+  int id;
+  {
+    std::unique_ptr<TElement> element(Item->ElementClass()->Create(scheme));
+    element->InitNewSubtree();
+    id = element->ID();
+    if (breakBefore) fragment.AddKnot(kBrItem);
+    TSchemeSaver saver(fmUndo, 0, &fragment);
+    WriteElementItem(saver, fragment, element.get());
+    if (breakAfter) fragment.AddKnot(kBrItem);
+  }
+  Edit(Range ? ekRange : ekAppend, Range, false, 0, fmUndo, &fragment);
+  if (breakAfter) {
+    if (TSchemeTextorInteractive *interactive = EditInteractive()) {
+      TTextPosition caret = interactive->Caret;
+      if (textor.PrevPosition(caret)) interactive->SetCaret(caret);
+    }
+  }
+  TElement *inserted = scheme->FindElementByID(id);
+  if (inserted) NewElementInserted(inserted);
+  return inserted;
 }
 
 // --- Clipboard ---

@@ -13,6 +13,7 @@ namespace corvina {
 
 class TElement;
 class TElementClass;
+class TElementPaletteItem;
 class TKnot;
 class TPortion;
 class TSchemeLoader;
@@ -73,6 +74,12 @@ class TTextorEditHost {
   virtual QString InlineElementText(TPortion &Portion);
   // Pasting when the clipboard holds no text; true when something was inserted.
   virtual bool PasteData() { return false; }
+  // New elements stand on paragraphs of their own (the element's option).
+  virtual bool InsertsOnOwnParagraph() { return false; }
+  // The inline element of the portion stands on a paragraph of its own.
+  virtual bool StandsOnOwnParagraph(TPortion &) { return false; }
+  // A new element was inserted by a command (the element activates it when it should).
+  virtual void NewElementInserted(TElement *) {}
 
   // --- Editing entry points, each one undoable edit ---
   // Text is one character, a typed word or pasted text; "\r" alone is a paragraph break.
@@ -83,6 +90,9 @@ class TTextorEditHost {
             const TKnot *Content);
   // Inserts the elements (written into a fragment, in order) as Edit of Kind does.
   void InsertElements(int Kind, const TTextRange *Range, const std::vector<TElement *> &Elements);
+  // A new element of the command's kind at Range (at the end of the text without one), on a
+  // paragraph of its own when the command or the text asks for it. Answers the element.
+  TElement *InsertNewElement(TElementPaletteItem *Item, const TTextRange *Range);
   void CopyText();
   void Copy();
   // False when the clipboard holds nothing this text takes (the window beeps).

@@ -2,6 +2,8 @@
 // The text element stand-in and the fixture of the editing tests.
 #include "textor_edit_fixture.h"
 
+#include "foundation/knot.h"
+
 namespace corvina::test {
 
 CORVINA_DEFINE_ELEMENT(TElement_EditTest, TElement)
@@ -34,6 +36,12 @@ void TElement_EditTest::Unfocus() {
 
 void TElement_EditTest::OnNotify(TItfObject *, int Kind, intptr_t P1, intptr_t P2) {
   InteractiveNotified(Kind, P1, P2);
+}
+
+bool TElement_EditTest::ReadInlineElement(TSchemeLoader &, TKnot &Item, TTextPosition &Position) {
+  Item.MarkRead();
+  Position = Textor.InsertText(Position, "<" + Item.Name() + ">").End;
+  return true;
 }
 
 qint64 TextorEditTest::s_now = 1'000'000;

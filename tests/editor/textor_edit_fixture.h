@@ -52,6 +52,8 @@ class TElement_EditTest : public TElement, public TTextorEditHost {
   bool AcceptsTypedInput() override { return TypedInput; }
   bool HoldsRichContent() override { return Rich; }
   void CloseDropDown() override { ++DropDownCloses; }
+  // Reads an inline element item as the text "<" kind ">", so that tests see where it went.
+  bool ReadInlineElement(TSchemeLoader &Loader, TKnot &Item, TTextPosition &Position) override;
 
   TEditTestTextor Textor;
   std::unique_ptr<TSchemeTextorInteractive> Interactive;

@@ -345,7 +345,7 @@ TEST_F(TextorClipboard, AFragmentPastesAsContentIntoARichText) {
   Set("a|b");
   SetClip(FragmentText());
   EXPECT_TRUE(element->Paste());
-  EXPECT_EQ(State(), "aone\ntwo|b");
+  EXPECT_EQ(State(), "aone\ntwo<Comment>|b");
   EXPECT_EQ(UndoSteps(), 1);
   History().Undo();
   EXPECT_EQ(State(), "a|b");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/knot.h"
+#include "model/palette.h"
 #include "textor_edit_fixture.h"
 
 namespace corvina::test {
@@ -251,6 +252,43 @@ TEST_F(TextorEditTest, EmptyEditsAreNotRecorded) {
   EXPECT_EQ(UndoSteps(), 0);
 }
 
+struct NewElementCase {
+  const char *Name;
+  const char *Before;
+  bool BreaksParagraph;
+  bool AtSelection;
+  const char *After;
+};
+
+const NewElementCase kNewElementCases[] = {
+    {"Inline", "ab|cd", false, true, "ab<EditTest>|cd"},
+    {"OwnParagraphInsideText", "ab|cd", true, true, "ab\n<EditTest>|\ncd"},
+    {"OwnParagraphAtParagraphStart", "ab\n|cd", true, true, "ab\n<EditTest>|\ncd"},
+    {"OwnParagraphAtParagraphEnd", "ab|\ncd", true, true, "ab\n<EditTest>|\ncd"},
+    {"OwnParagraphReplacingSelection", "a^bc|d", true, true, "a\n<EditTest>|\nd"},
+    {"AtTheEndWithoutSelection", "a|b", true, false, "ab\n<EditTest>|"},
+};
+
+class TextorNewElement : public TextorEditTest,
+                         public ::testing::WithParamInterface<NewElementCase> {};
+
+TEST_P(TextorNewElement, StandsWhereTheCommandAsks) {
+  const NewElementCase &c = GetParam();
+  Set(QString::fromUtf8(c.Before));
+  TNode group;
+  TElementPaletteItem item(&group, 0, &TElement_EditTest::StaticClass(), 0, 0, 0,
+                           c.BreaksParagraph ? pfBreaksParagraph : 0);
+  const TTextRange selection = I().GetSelection();
+  element->InsertNewElement(&item, c.AtSelection ? &selection : nullptr);
+  EXPECT_EQ(State(), QString::fromUtf8(c.After));
+  EXPECT_EQ(UndoSteps(), 1);
+  History().Undo();
+  EXPECT_EQ(Text(), QString::fromUtf8(c.Before).remove('|').remove('^'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextorNewElement, ::testing::ValuesIn(kNewElementCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // Fragments: items joined at the seams, plain text of a fragment.
 TEST(TextorFragment, ItemsJoinAtTheSeams) {
   TKnot a(kFragmentName), b(kFragmentName);
@@ -367,7 +405,9 @@ TEST_F(TextorEditTest, RandomEditsAgainstAPlainModel) {
       }
     }
     ASSERT_EQ(Text(), expected) << "step " << step;
-    if (expectedCaret >= 0) ASSERT_EQ(flatCaret(), expectedCaret) << "step " << step;
+    if (expectedCaret >= 0) {
+      ASSERT_EQ(flatCaret(), expectedCaret) << "step " << step;
+    }
     if (edits) {
       redo.clear();
       if (UndoSteps() > stepsBefore) undo.push_back(before);

@@ -39,6 +39,7 @@ void TTextorInteractive::SetSelection(TRow *Row, TTextPosition NewCaret, TTextPo
       (NewAnchor == Anchor && NewActive == Active) || (NewAnchor == Active && NewActive == Anchor);
   const bool selectionChanged = !(wasEmpty && isEmpty) && !sameEnds;
   CaretRow = Row;
+  m_caretAtRowEnd = Row && NewCaret.IsValid() && Row != Textor->RowOfPosition(NewCaret, true);
   Caret = NewCaret;
   Active = NewActive;
   Anchor = NewAnchor;
@@ -62,15 +63,7 @@ void TTextorInteractive::SelectAll() { Select({Textor->Start(), Textor->End()}, 
 
 void TTextorInteractive::CollapseSelection() { SetSelection(CaretRow, Caret, Caret, Caret, false); }
 
-void TTextorInteractive::UpdateCaretRow() {
-  TRow *row = RowFor(Caret, true);
-  // Keep the caret at the end of a wrapped row when it stood there.
-  if (CaretRow && row && Textor->RowOfPosition(Caret, false) != row) {
-    TRow *before = Textor->RowOfPosition(Caret, false);
-    if (before && CaretRow->Paragraph() == before->Paragraph()) row = before;
-  }
-  CaretRow = row;
-}
+void TTextorInteractive::UpdateCaretRow() { CaretRow = RowFor(Caret, !m_caretAtRowEnd); }
 
 TRow *TTextorInteractive::RowFor(const TTextPosition &Position, bool PreferNext) {
   return Position.IsValid() ? Textor->RowOfPosition(Position, PreferNext) : nullptr;

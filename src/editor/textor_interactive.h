@@ -111,7 +111,8 @@ class TTextorInteractive : public TItfObject {
   void Select(const TTextRange &Range, bool ActiveAtStart);
   void SelectAll();
   void CollapseSelection();
-  // Recomputes CaretRow after a layout (the rows were made anew).
+  // Recomputes CaretRow after a layout (the rows were made anew); a caret at the end of a
+  // wrapped row stays there.
   void UpdateCaretRow();
 
   QRect CaretRect();
@@ -170,6 +171,8 @@ class TTextorInteractive : public TItfObject {
   // vertical moves follow each other.
   int m_column = -1;
   bool m_keepColumn = false;
+  // The caret stands at the end of CaretRow where the next row starts.
+  bool m_caretAtRowEnd = false;
   // The modifiers of the last key down: a character typed with Ctrl held is refused.
   Qt::KeyboardModifiers m_keyModifiers;
 };

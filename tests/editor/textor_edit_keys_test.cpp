@@ -185,6 +185,11 @@ TEST_F(TextorEditTest, HomeAndEndOnWrappedRows) {
   EXPECT_TRUE(I().Caret == firstRow->GetEnd());
   const QRect endCaret = I().CaretRect();
   EXPECT_EQ(endCaret.top(), firstRow->Top());
+  // A new layout makes new rows; the caret stays at the end of the first.
+  element->Textor.Invalidate();
+  firstRow = element->Textor.FirstRow();
+  EXPECT_EQ(I().CaretRow, firstRow);
+  EXPECT_EQ(I().CaretRect(), endCaret);
   Key(Qt::Key_Home);
   EXPECT_EQ(State(), "|aaaa bbbb cccc");
   Key(Qt::Key_Down);

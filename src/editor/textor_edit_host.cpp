@@ -8,7 +8,9 @@
 
 #include "editor/text_attributes.h"
 #include "editor/textor.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
+#include "editor/visual_element.h"
 #include "foundation/knot.h"
 #include "model/element.h"
 #include "model/palette.h"
@@ -113,7 +115,12 @@ void TTextorEditHost::WriteInlineElement(TSchemeSaver &, TKnot &, TPortion &) {}
 
 bool TTextorEditHost::ReadInlineElement(TSchemeLoader &, TKnot &, TTextPosition &) { return false; }
 
-QString TTextorEditHost::InlineElementText(TPortion &) { return {}; }
+QString TTextorEditHost::InlineElementText(TPortion &Portion) {
+  QString text;
+  if (TVisualElement *element = static_cast<TElementPortion &>(Portion).Element())
+    element->CollectText(text);
+  return text;
+}
 
 void TTextorEditHost::WriteElementItem(TSchemeSaver &Saver, TKnot &Knot, TElement *Element) {
   Element->Save(Saver, *Knot.AddKnot(Element->ClassType().KindName()));

@@ -70,7 +70,7 @@ class TTextorEditHost {
   virtual bool ReadInlineElement(TSchemeLoader &Loader, TKnot &Item, TTextPosition &Position);
   // An element as an item of a fragment (InsertElements).
   virtual void WriteElementItem(TSchemeSaver &Saver, TKnot &Knot, TElement *Element);
-  // The plain text of an inline element for copying as text.
+  // The plain text of an inline element for copying as text: its CollectText.
   virtual QString InlineElementText(TPortion &Portion);
   // Pasting when the clipboard holds no text; true when something was inserted.
   virtual bool PasteData() { return false; }

@@ -7,6 +7,8 @@
 
 #include "editor/text_attributes.h"
 #include "editor/textor.h"
+#include "editor/textor_element_portion.h"
+#include "editor/visual_element.h"
 
 namespace corvina {
 
@@ -347,8 +349,10 @@ void TTextorInteractive::MouseDown(QPoint Point, bool Left, bool Shift, bool Tri
       Notify(tinFollowLink, reinterpret_cast<intptr_t>(&under));
       return;
     }
+    // An inline element under the point is selected by itself wherever it is hit.
+    const bool onElement = onText && TTextor::CodeAt(under) == -1;
     TTextRange word{Textor->WordStart(found.Position), Textor->WordEnd(found.Position)};
-    if (word.IsEmpty()) {
+    if (word.IsEmpty() || onElement) {
       word.Start = word.End = onText ? under : found.Position;
       Textor->NextPosition(word.End);
       if (word.End.Paragraph != word.Start.Paragraph) word.End = word.Start;
@@ -393,6 +397,15 @@ void TTextorInteractive::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flag
   Textor->PaintBackgrounds(Canvas, Active);
   const TTextRange selection = GetSelection();
   Textor->Paint(Canvas, Active, Flags, selection.IsEmpty() ? nullptr : &selection);
+}
+
+bool EnterInlineElement(TPortion *Portion, bool Forward) {
+  if (!Portion || Portion->Kind() != pkElement) return false;
+  TVisualElement *element = static_cast<TElementPortion *>(Portion)->Element();
+  TVisualElement *found = nullptr;
+  if (!element || !element->FindFocusable(true, Forward, found, true, true) || !found) return false;
+  found->TakeFocus(true, Forward, QString(), nullptr, std::nullopt);
+  return true;
 }
 
 // --- TSchemeTextorInteractive ---

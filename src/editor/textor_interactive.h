@@ -177,6 +177,10 @@ class TTextorInteractive : public TItfObject {
   Qt::KeyboardModifiers m_keyModifiers;
 };
 
+// What EnterElement usually is: the focusable element in (or being) the portion's inline
+// element takes the focus, entered from the left when Forward, else from the right.
+bool EnterInlineElement(TPortion *Portion, bool Forward);
+
 // The interactive object of a text element: adds the selection that an edit leaves for it.
 // An edit recreates positions, so the selection is held as (paragraph index, offset) pairs
 // and applied once the text has been laid out again.

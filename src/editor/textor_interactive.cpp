@@ -86,7 +86,14 @@ void TTextorInteractive::SetTypingAttributes(TTextAttributes *Attributes) {
 
 TTextAttributes *TTextorInteractive::EditingAttributes() {
   if (TypingAttributes) return TypingAttributes;
-  return Caret.Portion ? Caret.Portion->Attributes : nullptr;
+  if (!Caret.IsValid()) return nullptr;
+  // Typing goes on with the run it follows; at a paragraph's start, the run there.
+  TPortion *portion = Caret.Portion;
+  if (Caret.Offset == 0) {
+    TPortion *before = Caret.Portion ? Caret.Portion->Prev : Caret.Paragraph->LastPortion;
+    if (before) portion = before;
+  }
+  return portion && portion->Kind() != pkElement ? portion->Attributes : nullptr;
 }
 
 int TTextorInteractive::OrdinaryCursorKind() const {

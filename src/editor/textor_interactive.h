@@ -116,7 +116,8 @@ class TTextorInteractive : public TItfObject {
   void UpdateCaretRow();
 
   QRect CaretRect();
-  // TypingAttributes, or the attributes at the caret (none: the paragraph's).
+  // TypingAttributes, or the attributes of the run the caret follows (at a paragraph's
+  // start the run there; none: the paragraph's).
   TTextAttributes *EditingAttributes();
   void SetTypingAttributes(TTextAttributes *Attributes);
   // The ordinary text cursor kind for the options.

@@ -29,6 +29,7 @@ class TextorInput : public TextorEditTest {
 
   void OnNotify(TItfObject *, int Kind, intptr_t P1, intptr_t) {
     ++Notifications[Kind];
+    if (Kind == tinCaret) CaretByUser = P1 != 0;
     if (Kind == tinFollowLink) {
       int paragraph, offset;
       element->Textor.PairOf(*reinterpret_cast<const TTextPosition *>(P1), paragraph, offset);
@@ -73,11 +74,61 @@ class TextorInput : public TextorEditTest {
   }
 
   std::map<int, int> Notifications;
+  bool CaretByUser = false;
   TTextPair LinkAt{-1, -1};
 
  private:
   TTextAttributes *m_link = nullptr;
 };
+
+// --- Notifications ---
+
+TEST_F(TextorInput, CaretAndSelectionNotifications) {
+  Set("ab|cd");
+  Notifications.clear();
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Notifications[tinCaret], 1);
+  EXPECT_TRUE(CaretByUser);
+  EXPECT_EQ(Notifications[tinSelection], 0);  // from one empty selection to another
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(Notifications[tinSelection], 1);
+  // The same ends swapped: the caret moves, the selection stays.
+  const TTextRange selection = I().GetSelection();
+  I().Select(selection, true);
+  EXPECT_EQ(Notifications[tinCaret], 3);
+  EXPECT_FALSE(CaretByUser);
+  EXPECT_EQ(Notifications[tinSelection], 1);
+  // A move that changes nothing notifies nothing.
+  I().Select(selection, true);
+  EXPECT_EQ(Notifications[tinCaret], 3);
+}
+
+TEST_F(TextorInput, TypingAttributesLastUntilTheCaretMoves) {
+  Set("ab|cd");
+  TTextAttributes bold;
+  bold.Data = "bold";
+  TTextAttributes *shared = InternRef(bold);
+  I().SetTypingAttributes(shared);
+  EXPECT_EQ(I().EditingAttributes(), shared);
+  Type('x');
+  EXPECT_EQ(I().TypingAttributes, nullptr);
+  TTextPosition typed;
+  element->Textor.PositionOf(0, 2, typed);
+  ASSERT_NE(typed.Portion, nullptr);
+  EXPECT_EQ(typed.Portion->Attributes, shared);
+  // Typing goes on with the run just typed, as one step.
+  EXPECT_EQ(I().EditingAttributes(), shared);
+  Type('y');
+  EXPECT_EQ(UndoSteps(), 1);
+  TTextPosition second;
+  element->Textor.PositionOf(0, 3, second);
+  EXPECT_EQ(second.Portion->Attributes, shared);
+  // At a paragraph's start, the run there.
+  Key(Qt::Key_Home);
+  EXPECT_EQ(I().EditingAttributes(), nullptr);
+  History().Clear();
+  shared->Release();
+}
 
 // --- Mouse ---
 

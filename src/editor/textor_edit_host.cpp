@@ -295,7 +295,10 @@ bool TTextorEditHost::Paste() {
   } else {
     TKnot fragment;
     bool isFragment = false;
-    if (text.trimmed().startsWith(QLatin1Char('<') + kFragmentName)) {
+    // Only what opens like a fragment is parsed: pasted text may be long.
+    int start = 0;
+    while (start < text.size() && text[start].isSpace()) ++start;
+    if (QStringView(text).mid(start).startsWith(QString(QLatin1Char('<') + kFragmentName))) {
       try {
         fragment.LoadFromText(text);
         isFragment = fragment.Name() == kFragmentName;

@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <algorithm>
 
+#include "editor/colors.h"
+#include "editor/sheet_canvas.h"
 #include "editor/text_attributes.h"
 #include "editor/textor.h"
 #include "editor/textor_element_portion.h"
@@ -264,6 +266,11 @@ void TTextorInteractive::KeyUp(int &, Qt::KeyboardModifiers Shift) { m_keyModifi
 // --- Input method ---
 
 void TTextorInteractive::InputMethodEvent(QInputMethodEvent &Event) {
+  const QString preedit = CanEditNow() ? Event.preeditString() : QString();
+  if (preedit != PreeditText) {
+    PreeditText = preedit;
+    Notify(tinPreedit);
+  }
   QString text;
   for (const QChar c : Event.commitString())
     if (c.unicode() >= 0x20 && c.unicode() != 0x7F) text += c;
@@ -404,6 +411,24 @@ void TTextorInteractive::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flag
   Textor->PaintBackgrounds(Canvas, Active);
   const TTextRange selection = GetSelection();
   Textor->Paint(Canvas, Active, Flags, selection.IsEmpty() ? nullptr : &selection);
+  if (!PreeditText.isEmpty()) PaintPreedit(Canvas, Active);
+}
+
+// The composed text stands over the text at the caret, underlined, in the caret's font.
+void TTextorInteractive::PaintPreedit(TCustomSheetCanvas &Canvas, bool Active) {
+  if (!CaretRow) return;
+  TTextAttributes *attributes = Caret.Portion && Caret.Portion->Kind() != pkElement
+                                    ? Caret.Portion->EffectiveAttributes()
+                                    : Caret.Paragraph->EffectiveTextAttributes();
+  if (!attributes) return;
+  const int count = int(PreeditText.size());
+  const int width = attributes->MeasureText(PreeditText.constData(), count);
+  const int x = Textor->CaretRect(CaretRow, Caret, 0).left();
+  const QRect slot(x, CaretRow->Top(), width, CaretRow->Height());
+  Canvas.FillRect(slot, clNone, clWindow);
+  attributes->DrawText(Canvas, Active, width, 0, count, PreeditText.constData(),
+                       CaretRow->Baseline(), x, CaretRow);
+  Canvas.FillRect(QRect(x, CaretRow->Baseline() + 1, width, 1), clNone, clWindowText);
 }
 
 bool EnterInlineElement(TPortion *Portion, bool Forward) {

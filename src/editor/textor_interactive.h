@@ -33,6 +33,7 @@ enum : int {
   tinFollowLink = 7,  // Param1: a const TTextPosition * on the link text
   tinReplace = 8,     // Param1: a const QString * to put in place of the selection, or 0 to
                       // delete it
+  tinPreedit = 9,     // the text the input method composes changed: repaint
 };
 
 // Bits of TTextorInteractive::Options.
@@ -146,6 +147,8 @@ class TTextorInteractive : public TItfObject {
   // Gives the focus to the focusable element held by the inline element portion; true when it
   // took it. Forward: entering from the left.
   std::function<bool(TPortion *Portion, bool Forward)> EnterElement;
+  // The text the input method is composing (not yet part of the text); painted at the caret.
+  QString PreeditText;
   // The height Page Up and Page Down move by (the view's height); 0 moves to the first or
   // last row.
   int PageHeight = 0;
@@ -161,6 +164,7 @@ class TTextorInteractive : public TItfObject {
   bool DeleteKey(bool Backward);
   bool VerticalMove(int Key, bool Shift);
   void RequestReplace(const QString *Text);
+  void PaintPreedit(TCustomSheetCanvas &Canvas, bool Active);
   void SetMouseMode(int Mode);
   void SetCursorKind(int Kind);
   // The position whose character contains the point (not rounded), when over text.

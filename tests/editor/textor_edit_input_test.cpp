@@ -305,6 +305,40 @@ TEST_F(TextorInput, PreeditAloneAndControlCharactersChangeNothing) {
   EXPECT_EQ(UndoSteps(), 0);
 }
 
+TEST_F(TextorInput, ComposedTextIsShownAtTheCaretUntilCommitted) {
+  Set("ab|cd");
+  TSheetSettings settings{nullptr};
+  TSheetCanvas canvas{settings};
+  auto paint = [&] {
+    canvas.BeginPaint(QRect(0, 0, 120, element->Textor.ContentHeight()));
+    I().Paint(canvas, true, 0);
+    return canvas.EndPaint();
+  };
+  const QImage plain = paint();
+  QInputMethodEvent composing(QStringLiteral("你h"), {});
+  I().InputMethodEvent(composing);
+  EXPECT_EQ(I().PreeditText, QStringLiteral("你h"));
+  EXPECT_EQ(Notifications[tinPreedit], 1);
+  EXPECT_EQ(Text(), "abcd");
+  const QImage shown = paint();
+  ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
+  ASSERT_TRUE(shown.save(QDir(CORVINA_TEST_OUTPUT).filePath("textor_preedit.png")));
+  // Left of the caret nothing changes; at the caret the composed text stands.
+  const int caretX = At(0, 2, 0).x();
+  int changedLeft = 0, changedRight = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (plain.pixel(x, y) != shown.pixel(x, y)) ++(x < caretX ? changedLeft : changedRight);
+  EXPECT_EQ(changedLeft, 0);
+  EXPECT_GT(changedRight, 10);
+  // The input method's window stands at the caret, not after the composed text.
+  EXPECT_EQ(I().InputMethodQuery(Qt::ImCursorRectangle).toRect().left(), I().CaretRect().left());
+  Commit(QStringLiteral("你"));
+  EXPECT_TRUE(I().PreeditText.isEmpty());
+  EXPECT_EQ(Notifications[tinPreedit], 2);
+  EXPECT_EQ(State(), "ab你|cd");
+}
+
 TEST_F(TextorInput, ReadOnlyTextRefusesCommits) {
   Set("a|");
   element->ReadOnly = true;

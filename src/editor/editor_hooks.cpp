@@ -2,6 +2,8 @@
 // The editor's installer: one line per seam it fills, so a missing one shows here.
 #include "editor/editor_hooks.h"
 
+#include "editor/rich_attributes.h"
+#include "editor/sheet_settings.h"
 #include "editor/visual_element_hooks.h"
 
 namespace corvina {
@@ -13,6 +15,7 @@ namespace corvina {
 void InstallEditorHooks() {
   ElementOperationHooks().Install(VisualElementOperationHooks());
   PaletteHooks().Install(VisualElementPaletteHooks());
+  ThemeTextAttributesHooks().Install({&MakeThemeTextAttributes, &ReleaseThemeTextAttributes});
 }
 
 }  // namespace corvina

@@ -15,8 +15,7 @@ namespace {
 
 // Seams whose editor part is not built yet. Whoever builds the part installs its hooks in
 // InstallEditorHooks and takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"),
-                                     QStringLiteral("ThemeTextAttributes")};
+const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   // Touch each seam so its library unit is linked in whatever the other tests use.

@@ -7,6 +7,8 @@
 #include "editor/device_context_manager.h"
 #include "editor/sheet_canvas.h"
 #include "editor/sheet_theme.h"
+#include "model/palette.h"
+#include "model/scheme_images.h"
 
 namespace corvina {
 
@@ -160,6 +162,23 @@ TRichTextAttributes *MakeLinkAttributes(const TTextAttributes *Base, const QStri
   link.LinkTarget = Target;
   link.EndChange();
   return InternRef(link);
+}
+
+// --- The format commands ---
+
+const TRichTextPalette &RichTextPalette() {
+  static const TRichTextPalette palette = [] {
+    TRichTextPalette p;
+    p.Format = new TPaletteGroup(&Palette(), 2000, 2404);
+    const int image = StripImage(SmallImages(), QStringLiteral("diClassesSmallImages"), 0);
+    p.Bold = new TSchemePaletteItem(p.Format, 40, 2405, 2406, image, pfToggle | pfChangesDocument);
+    p.Italic =
+        new TSchemePaletteItem(p.Format, 30, 2407, 2408, image, pfToggle | pfChangesDocument);
+    p.Underline =
+        new TSchemePaletteItem(p.Format, 20, 2409, 2410, image, pfToggle | pfChangesDocument);
+    return p;
+  }();
+  return palette;
 }
 
 }  // namespace corvina

@@ -9,6 +9,8 @@
 
 namespace corvina {
 
+class TPaletteGroup;
+class TSchemePaletteItem;
 struct TSheetThemeFontData;
 
 // Text attributes with a font of their own. Interned like every attributes object; change
@@ -85,5 +87,15 @@ void ReleaseThemeTextAttributes(TRichTextAttributes *Attributes);
 // underlined, IsLink set, Target as LinkTarget. Interned, with a reference taken for the
 // caller.
 TRichTextAttributes *MakeLinkAttributes(const TTextAttributes *Base, const QString &Target);
+
+// The "Format" group with "Bold", "Italic" and "Underline", which text elements offer for a
+// selection. Registered in the palette on first use.
+struct TRichTextPalette {
+  TPaletteGroup *Format = nullptr;
+  TSchemePaletteItem *Bold = nullptr;
+  TSchemePaletteItem *Italic = nullptr;
+  TSchemePaletteItem *Underline = nullptr;
+};
+const TRichTextPalette &RichTextPalette();
 
 }  // namespace corvina

@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+// The text element: its stored content, checks, clipboard, drop-down matching, focus data,
+// links and sizing, on a sheet without a window.
+#include "editor/textor_element.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "editor/drop_down_list.h"
+#include "editor/rich_attributes.h"
+#include "editor/textor_clipboard.h"
+#include "editor/textor_interactive.h"
+#include "foundation/knot.h"
+#include "foundation/undo_redo.h"
+#include "test_files.h"
+#include "visual_test_kinds.h"
+
+namespace corvina {
+
+// A rich, multi-line text that takes test boxes inline.
+class TElement_TestRichText : public TTextorElement {
+  CORVINA_ELEMENT(TElement_TestRichText)
+ public:
+  explicit TElement_TestRichText(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfRich | ttfNoTextWidthLimit);
+  }
+  void CollectChildKinds(TElementClassList &List) override {
+    List.push_back(&TElement_TestBox::StaticClass());
+  }
+};
+
+// A plain single-line field.
+class TElement_TestField : public TTextorElement {
+  CORVINA_ELEMENT(TElement_TestField)
+ public:
+  explicit TElement_TestField(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfFieldFrame | ttfMinWidth30);
+  }
+};
+
+CORVINA_DEFINE_ELEMENT(TElement_TestRichText, TTextorElement)
+CORVINA_DEFINE_ELEMENT(TElement_TestField, TTextorElement)
+
+namespace {
+
+QString Paragraphs(TTextor &Textor) {
+  QStringList list;
+  for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
+    list << Textor.GetRangeText({p->Start(), p->End()});
+  return list.join(QLatin1Char('|'));
+}
+
+class TextorElement : public SheetFixture {
+ protected:
+  TextorElement() { scheme.SetUndoRedo(std::make_unique<TUndoRedo>()); }
+
+  template <class T>
+  T *Shown() {
+    T *e = Top<T>();
+    Show(e);
+    return e;
+  }
+  // The element's knot as text, written in Mode.
+  static QString Saved(TElement *Element, uint8_t Mode = fmDocument) {
+    TKnot knot(QStringLiteral("E"));
+    Element->SaveTo(knot, Mode, 0);
+    return knot.SaveToText();
+  }
+  static void LoadText(TElement *Element, const QString &Text, uint8_t Mode = fmDocument) {
+    TKnot knot;
+    knot.LoadFromText(Text);
+    Element->LoadFrom(knot, Mode, 0);
+  }
+  void Focus(TVisualElement *Element) {
+    Element->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    ASSERT_TRUE(Element->IsFocused());
+  }
+};
+
+// --- Stored content ---
+
+TEST_F(TextorElement, RichContentWithRunsTabsAndBreaksRoundTripsByteForByte) {
+  const QByteArray golden = ReadAll(QStringLiteral(CORVINA_FIXTURES "/textor_content.txt"));
+  auto *text = Shown<TElement_TestRichText>();
+  LoadText(text, QString::fromUtf8(golden));
+  EXPECT_EQ(Paragraphs(text->Textor()),
+            QStringLiteral("First line\twith a tab and data|second|Süß & <quoted> \"x\""));
+  EXPECT_EQ(Saved(text).toUtf8(), golden);
+  // Read into a second element and written again: the same bytes.
+  auto *copy = Shown<TElement_TestRichText>();
+  LoadText(copy, QString::fromUtf8(golden));
+  EXPECT_EQ(Saved(copy).toUtf8(), golden);
+}
+
+TEST_F(TextorElement, AdjacentRunsOfEqualDataAreOneItem) {
+  auto *text = Shown<TElement_TestRichText>();
+  LoadText(text, QStringLiteral("<E>\r\n\t<Chars Value=\"ab\" Data=\"d\"/>\r\n"
+                                "\t<Chars Value=\"cd\" Data=\"d\"/>\r\n</E>\r\n"));
+  EXPECT_EQ(Saved(text), QStringLiteral("<E>\r\n\t<Chars Value=\"abcd\" Data=\"d\"/>\r\n</E>\r\n"));
+}
+
+TEST_F(TextorElement, PlainValueEqualToTheDefaultIsNotWritten) {
+  auto *field = Shown<TElement_TestField>();
+  field->SetDefaultText(QStringLiteral("none"));
+  field->SetText(QStringLiteral("none"));
+  EXPECT_EQ(Saved(field), QStringLiteral("<E/>\r\n"));
+  field->SetText(QStringLiteral("some"));
+  EXPECT_EQ(Saved(field), QStringLiteral("<E Value=\"some\"/>\r\n"));
+  // A missing value reads as the default.
+  LoadText(field, QStringLiteral("<E/>"));
+  EXPECT_EQ(field->Text(), QStringLiteral("none"));
+  LoadText(field, QStringLiteral("<E Value=\"x y\"/>"));
+  EXPECT_EQ(field->Text(), QStringLiteral("x y"));
+}
+
+TEST_F(TextorElement, RichTextEqualToTheDefaultIsWrittenOnlyInSnapshots) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetDefaultText(QStringLiteral("start"));
+  text->SetText(QStringLiteral("start"));
+  EXPECT_EQ(Saved(text), QStringLiteral("<E/>\r\n"));
+  EXPECT_NE(Saved(text, fmUndo).indexOf(QStringLiteral("<Chars Value=\"start\"/>")), -1);
+}
+
+TEST_F(TextorElement, SingleLineTextKeepsAReadBreakAsCharactersAndReportsIt) {
+  auto *field = Shown<TElement_TestField>();
+  field->SetTextFlags(field->TextFlags() | ttfRich);
+  field->SetInputFlags(tifLetters | tifSpaces);
+  LoadText(field, QStringLiteral("<E>\r\n\t<Chars Value=\"a\"/>\r\n <Br/>\r\n"
+                                 "\t<Chars Value=\"b\"/>\r\n</E>\r\n"));
+  EXPECT_EQ(field->Textor().ParagraphCount(), 1);
+  EXPECT_EQ(field->Text(), QStringLiteral("a\r\nb"));
+  field->Check();
+  ASSERT_NE(field->Messages(), nullptr);
+  ASSERT_EQ(field->Messages()->Count(), 1);
+  EXPECT_EQ(field->Messages()->Items(0)->Kind(), mkValueInvalid);
+  EXPECT_EQ(field->Messages()->Items(0)->Text(),
+            QStringLiteral("Line feed characters are not allowed"));
+}
+
+TEST_F(TextorElement, ChangingTheLineFeedBitRereadsTheText) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetText(QStringLiteral("a\r\nb"));
+  EXPECT_EQ(text->Textor().ParagraphCount(), 2);
+  text->SetInputFlags(kAllCharacterClasses & ~tifLineFeeds);
+  EXPECT_EQ(text->Textor().ParagraphCount(), 1);
+  EXPECT_EQ(text->Text(), QStringLiteral("a\r\nb"));
+  text->SetInputFlags(kAllCharacterClasses);
+  EXPECT_EQ(text->Textor().ParagraphCount(), 2);
+}
+
+TEST_F(TextorElement, CheckMessagesLinkToTheElement) {
+  auto *field = Shown<TElement_TestField>();
+  field->SetInputFlags(tifDigits | tifOthers | tifInteger | tifIgnorePercent);
+  field->SetText(QStringLiteral("12%"));
+  field->Check();
+  EXPECT_EQ(field->Messages(), nullptr);
+  field->SetInputFlags(tifDigits | tifOthers | tifInteger);
+  field->Check();
+  ASSERT_NE(field->Messages(), nullptr);
+  ASSERT_EQ(field->Messages()->Count(), 1);
+  const TElementMessage *number = field->Messages()->Items(0);
+  EXPECT_EQ(number->Text(), QStringLiteral("Unable to convert value \"12%\" to an integer"));
+  ASSERT_EQ(number->Parts().size(), 2u);
+  EXPECT_TRUE(number->Parts()[1].IsLink());
+  EXPECT_EQ(number->Parts()[1].LinkTarget(), QString::number(field->ID()));
+}
+
+// --- Clipboard ---
+
+TEST_F(TextorElement, CopyPutsTheFragmentAndPlainTextAndPasteRestoresIt) {
+  auto *from = Shown<TElement_TestRichText>();
+  LoadText(from, QStringLiteral("<E>\r\n\t<Chars Value=\"one\" Data=\"k\"/>\r\n <Br/>\r\n"
+                                "\t<Chars Value=\"two\tthree\"/>\r\n</E>\r\n"));
+  Focus(from);
+  from->SelectAll();
+  from->Copy();
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(kFragmentMimeType));
+  EXPECT_EQ(data->text(), QStringLiteral("one\r\ntwo\tthree"));
+  const QString fragment = QString::fromUtf8(data->data(kFragmentMimeType));
+  EXPECT_TRUE(fragment.startsWith(QStringLiteral("<QuilletContent")));
+  EXPECT_NE(fragment.indexOf(QStringLiteral("Data=\"k\"")), -1);
+
+  auto *to = Shown<TElement_TestRichText>();
+  Focus(to);
+  ASSERT_TRUE(to->Paste());
+  EXPECT_EQ(Saved(to), Saved(from));
+  // One undo step takes the whole paste back.
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(to->Text(), QString());
+
+  // A plain field takes the plain text of the fragment.
+  auto *field = Shown<TElement_TestField>();
+  Focus(field);
+  ASSERT_TRUE(field->Paste());
+  EXPECT_EQ(field->Text(), QStringLiteral("one\r\ntwo\tthree"));
+}
+
+TEST_F(TextorElement, PlainTextFromAnotherProgramPastes) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("alpha\r\nbeta\tgamma"));
+  auto *text = Shown<TElement_TestRichText>();
+  Focus(text);
+  ASSERT_TRUE(text->Paste());
+  EXPECT_EQ(Paragraphs(text->Textor()), QStringLiteral("alpha|beta\tgamma"));
+  // Knot text that is no fragment is pasted as it stands.
+  QGuiApplication::clipboard()->setText(QStringLiteral("<Other A=\"1\"/>"));
+  auto *field = Shown<TElement_TestField>();
+  Focus(field);
+  ASSERT_TRUE(field->Paste());
+  EXPECT_EQ(field->Text(), QStringLiteral("<Other A=\"1\"/>"));
+}
+
+TEST_F(TextorElement, TypedTextIsOneUndoStepAndSetValueReplacesTheWholeText) {
+  auto *field = Shown<TElement_TestField>();
+  Focus(field);
+  for (QChar c : QStringLiteral("abc")) {
+    QChar typed = c;
+    field->KeyPress(typed);
+  }
+  EXPECT_EQ(field->Text(), QStringLiteral("abc"));
+  field->SetValueUndoable(QStringLiteral("xyz"));
+  EXPECT_EQ(field->Text(), QStringLiteral("xyz"));
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(field->Text(), QStringLiteral("abc"));
+}
+
+// --- Drop-down matching ---
+
+struct MatchCase {
+  const char *Name;
+  QString Text;
+  bool Exact;
+  const char *Expected;  // nullptr: nothing selected by the element
+};
+
+class TextorElementMatch : public TextorElement, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(TextorElementMatch, SelectsTheItemTheTextPointsAt) {
+  const MatchCase &c = GetParam();
+  auto *field = Shown<TElement_TestField>();
+  if (c.Exact) field->SetOptions(field->Options() | voExactListMatch);
+  field->SetText(c.Text);
+  TDropDownList list(&sheet, field);
+  for (const char *value : {"alpha", "beta", "betamax"})
+    list.RootItem().AddItem(QString())->AlternativeText = QString::fromLatin1(value);
+  field->FillDropDown(list);
+  if (!c.Expected) {
+    EXPECT_EQ(list.SelectedItem(), nullptr);
+    return;
+  }
+  ASSERT_NE(list.SelectedItem(), nullptr);
+  EXPECT_EQ(list.SelectedItem()->AlternativeText, QString::fromLatin1(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextorElementMatch,
+    ::testing::Values(MatchCase{"Begins", QStringLiteral("bet"), false, "beta"},
+                      MatchCase{"SharedLead", QStringLiteral("bx"), false, "beta"},
+                      MatchCase{"Equal", QStringLiteral("betamax"), false, "betamax"},
+                      MatchCase{"IgnoringCase", QStringLiteral("Beta"), false, "beta"},
+                      MatchCase{"ExactOnly", QStringLiteral("Beta"), true, nullptr},
+                      MatchCase{"Empty", QString(), false, nullptr}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// --- Focus data ---
+
+TEST_F(TextorElement, FocusDataRestoresTheSelection) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetText(QStringLiteral("a\r\nb\r\nc\r\nxyz"));
+  text->TakeFocus(true, true, QStringLiteral("3,2"), nullptr, std::nullopt);
+  ASSERT_NE(text->Interactive(), nullptr);
+  QString data;
+  text->GetFocusData(data);
+  EXPECT_EQ(data, QStringLiteral("3,2,0,0"));
+  EXPECT_EQ(text->Interactive()->SelectedText(), QStringLiteral("a\r\nb\r\nc\r\nxy"));
+  // A selection that does not resolve is ignored: the caret goes to the start.
+  text->TakeFocus(true, true, QStringLiteral("9,9,0,0"), nullptr, std::nullopt);
+  text->GetFocusData(data);
+  EXPECT_EQ(data, QStringLiteral("0,0,0,0"));
+}
+
+// --- Links ---
+
+struct LinkCase {
+  const char *Name;
+  QString Word;
+  bool Link;
+};
+
+class TextorElementLinks : public TextorElement, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(TextorElementLinks, AddressesBecomeLinks) {
+  const LinkCase &c = GetParam();
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfLinks);
+  text->SetText(QStringLiteral("see ") + c.Word + QStringLiteral(" now"));
+  TTextPosition at;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 5, at));
+  TTextAttributes *attributes = at.Portion->EffectiveAttributes();
+  EXPECT_EQ(bool(attributes->IsLink), c.Link);
+  if (c.Link) {
+    EXPECT_EQ(attributes->LinkTarget, c.Word);
+    EXPECT_EQ(static_cast<TRichTextAttributes *>(attributes)->Color, clBlue);
+  }
+  TTextPosition before;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 1, before));
+  EXPECT_FALSE(before.Portion->EffectiveAttributes()->IsLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextorElementLinks,
+    ::testing::Values(LinkCase{"Http", QStringLiteral("http://abc"), true},
+                      LinkCase{"HttpsUpperCase", QStringLiteral("HTTPS://x.org/a"), true},
+                      LinkCase{"FileBackslash", QStringLiteral("file:\\c\\d"), true},
+                      LinkCase{"OneSlash", QStringLiteral("http:/abcd"), false},
+                      LinkCase{"LongerPrefix", QStringLiteral("httpx://abc"), false},
+                      LinkCase{"ShortestFtp", QStringLiteral("ftp://a"), true},
+                      LinkCase{"TooShort", QStringLiteral("url://"), false}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// --- Size and look ---
+
+TEST_F(TextorElement, FitsItselfToItsTextInsideTheFrame) {
+  auto *field = Shown<TElement_TestField>();
+  field->SetText(QStringLiteral("Fitted"));
+  const int narrow = field->Width();
+  field->SetText(QStringLiteral("Fitted to a longer text"));
+  EXPECT_GT(field->Width(), narrow);
+  QMargins padding;
+  field->GetPadding(padding);
+  EXPECT_EQ(field->Height(), field->Textor().ContentHeight() + padding.top() + padding.bottom());
+  EXPECT_EQ(field->FirstRowHeight(), field->Height());
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfLinks | ttfContainerFrame);
+  text->SetText(QStringLiteral("Rich text\r\nwith a link http://example.org\tand a tab"));
+  text->SetBounds(0, field->Height() + 4, text->Width(), text->Height(), text->Descent());
+  SavePng(PaintAll(), QStringLiteral("textor_element_look.png"));
+  field->SetText(QString());
+  EXPECT_GE(field->Width(), 30);
+}
+
+}  // namespace
+}  // namespace corvina

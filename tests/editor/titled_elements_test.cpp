@@ -402,7 +402,7 @@ TEST_F(Titled, LooksExpandedCollapsedAndDescribed) {
 
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   RegisterEditorUnits();
-  const test::TPaletteUnits units = {test::kUnitFramework, test::kUnitTitled,
+  const test::TPaletteUnits units = {test::kUnitFramework, test::kUnitRichText, test::kUnitTitled,
                                      test::kUnitSimpleElements};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);

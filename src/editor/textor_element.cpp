@@ -3,10 +3,13 @@
 // items; the Textor bound to it.
 #include "editor/textor_element.h"
 
+#include <algorithm>
+
 #include "editor/drop_down_list.h"
 #include "editor/rich_attributes.h"
 #include "editor/sheet.h"
 #include "editor/sheet_settings.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
 #include "foundation/knot.h"
 #include "model/element_messages.h"
@@ -33,93 +36,19 @@ TVisualElement *ElementOf(TPortion *Portion);
 
 }  // namespace
 
-// --- TSchemeTextor ---
-
-void TSchemeTextor::Changed() {
-  if (m_element) m_element->ContentChanged();
-}
-
-void TSchemeTextor::Layout() {
-  TSheet *sheet = m_element ? m_element->Sheet() : nullptr;
-  if (sheet) sheet->BeginUpdate();
-  struct TEnd {
-    TSheet *Sheet;
-    ~TEnd() {
-      if (Sheet) Sheet->EndUpdate();
-    }
-  } end{sheet};
-  TTextor::Layout();
-  if (m_element) m_element->TextLaidOut();
-}
-
-TParagraphAttributes *TSchemeTextor::DefaultParagraphAttributes() {
-  return SharedDefaultRichParagraphAttributes();
-}
-
-TTextAttributes *TSchemeTextor::DefaultTextAttributes() {
-  return m_element ? m_element->TextAttributes() : SharedDefaultRichTextAttributes();
-}
-
-QMargins TSchemeTextor::GetInlineMargins() {
-  const int vertical = AcceptsLineBreaks() ? 1 : 0;
-  return QMargins(1, vertical, 1, vertical);
-}
-
-int TSchemeTextor::AvailableWidth() {
-  if (!m_element) return 0;
-  int minWidth = 0, textWidth = 0, minHeight = 0;
-  m_element->GetSizeLimits(minWidth, textWidth, minHeight);
-  if (textWidth >= TSheet::kUnlimited) return 0;
-  QMargins padding;
-  m_element->GetPadding(padding);
-  return std::max(1, textWidth - padding.left() - padding.right());
-}
-
-TParagraphAttributes *TSchemeTextor::ParagraphAttributesClass() const {
-  return new TRichParagraphAttributes;
-}
-
-bool TSchemeTextor::AcceptsLineBreaks() {
-  return m_element && (m_element->InputFlags() & tifLineFeeds);
-}
-
-bool TSchemeTextor::AcceptsTabs() { return m_element && (m_element->InputFlags() & tifTabs); }
-
-TTextAttributes *TSchemeTextor::TextAttributesClass() const { return new TRichTextAttributes; }
-
-bool TSchemeTextor::SameWordClass(int Before, int After) {
-  if (m_element && (m_element->TextFlags() & ttfVariantWords))
-    return SameWordClassVariant(Before, After);
-  return TTextor::SameWordClass(Before, After);
-}
-
-void TSchemeTextor::LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &Margins,
-                                    QPoint Origin) {
-  if (m_element) m_element->PrepareParagraph(Paragraph);
-  TTextor::LayoutParagraph(Paragraph, Width, Margins, Origin);
-}
-
-QPoint TSchemeTextor::ContentOrigin() {
-  if (!m_element) return {};
-  QMargins padding;
-  m_element->GetPadding(padding);
-  return {padding.left(), padding.top()};
-}
-
 // --- TTextorElement: life and fields ---
 
 TTextorElement::TTextorElement(const TElementInit &Init)
     : TCustomDropDownElement(Init), m_textor(std::make_unique<TSchemeTextor>(this)) {
   SetOptions(Options() | voHandlesMouse | voFocusable | voAcceptsPaste | voCanSelectAll |
              voSelectableChildren);
-  SetKindFlags(KindFlags() | ekChecked);
-  RichTextPalette();
+  SetInitialKindFlags(KindFlags() | ekChecked);
 }
 
 TTextorElement::~TTextorElement() {
   BeginDestroy();
   DropInteractive();
-  m_textor->Detach();
+  m_textor->SetHost(nullptr);
   // The element portions free the inline elements here, while the element still stands.
   std::unique_ptr<TSchemeTextor> textor = std::move(m_textor);
   textor.reset();
@@ -187,6 +116,43 @@ bool TTextorElement::HasInlineElements() {
     if (child->HostPortion()) return true;
   return false;
 }
+
+// --- What the Textor asks ---
+
+void TTextorElement::TextorChanged() { ContentChanged(); }
+
+bool TTextorElement::TextorAttached() { return Sheet() != nullptr; }
+
+TTextAttributes *TTextorElement::TextorTextAttributes() { return TextAttributes(); }
+
+int TTextorElement::TextorTextWidth() {
+  int minWidth = 0, textWidth = 0, minHeight = 0;
+  GetSizeLimits(minWidth, textWidth, minHeight);
+  // No limit: the Textor does not wrap (a width of 0 or less).
+  return textWidth >= TSheet::kUnlimited ? 0 : textWidth;
+}
+
+QMargins TTextorElement::TextorPadding() { return Padding(); }
+
+bool TTextorElement::TextorAcceptsLineBreaks() { return m_inputFlags & tifLineFeeds; }
+
+bool TTextorElement::TextorAcceptsTabs() { return m_inputFlags & tifTabs; }
+
+bool TTextorElement::TextorVariantWordClasses() { return m_textFlags & ttfVariantWords; }
+
+void TTextorElement::TextorPrepareParagraph(TParagraph *Paragraph) { PrepareParagraph(Paragraph); }
+
+void TTextorElement::TextorBeginLayout() {
+  if (Sheet()) Sheet()->BeginUpdate();
+  m_layoutSheet = Sheet();
+}
+
+void TTextorElement::TextorEndLayout() {
+  if (m_layoutSheet) m_layoutSheet->EndUpdate();
+  m_layoutSheet = nullptr;
+}
+
+void TTextorElement::TextorLaidOut() { TextLaidOut(); }
 
 // --- Attributes ---
 
@@ -308,12 +274,6 @@ void TTextorElement::CollectText(QString &Text) {
   }
 }
 
-QString TTextorElement::InlineElementText(TPortion &Portion) {
-  QString text;
-  if (TVisualElement *element = ElementOf(&Portion)) element->CollectText(text);
-  return text;
-}
-
 // --- Stored form ---
 
 bool TTextorElement::HasStoredPart() const {
@@ -353,6 +313,15 @@ void TTextorElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
 }
 
 void TTextorElement::ReadContentItems(TSchemeLoader &Loader, TKnot &Knot) {
+  // The knots the element's own keys and parts have read are no content items.
+  std::vector<const TKnot *> read;
+  for (TNode *n = Knot.FirstSub(); n; n = n->Next())
+    if (static_cast<TKnot *>(n)->IsRead()) read.push_back(static_cast<TKnot *>(n));
+  m_ownKnots = &read;
+  struct TEnd {
+    const std::vector<const TKnot *> *&Knots;
+    ~TEnd() { Knots = nullptr; }
+  } end{m_ownKnots};
   TChangeBracket bracket(*m_textor);
   m_textor->Clear();
   ReadContent(Loader, Knot, m_textor->End(), 0, nullptr);
@@ -369,10 +338,29 @@ void TTextorElement::WriteInlineElement(TSchemeSaver &Saver, TKnot &Knot, TPorti
   SaveChild(Saver, element, Knot);
 }
 
-bool TTextorElement::ReadInlineElement(TSchemeLoader &, TKnot &, TTextPosition &) {
-  // Inline elements join the text once the Textor holds element portions; until then an
-  // element item stays unread and the loader reports it.
-  return false;
+bool TTextorElement::ReadInlineElement(TSchemeLoader &Loader, TKnot &Item,
+                                       TTextPosition &Position) {
+  if (!IsRich()) return false;
+  if (m_ownKnots && std::find(m_ownKnots->begin(), m_ownKnots->end(), &Item) != m_ownKnots->end())
+    return false;
+  Item.SetRead(true);
+  TNode *last = LastSub();
+  TElementClassList kinds;
+  CreateChildFromKnot(Loader, Item, nullptr, kinds);
+  auto *element = dynamic_cast<TVisualElement *>(LastSub());
+  if (!element || LastSub() == last) return false;
+  // The visual child stands ahead of the inline element that follows the place.
+  TVisualElement *before = nullptr;
+  TParagraph *paragraph = Position.Paragraph;
+  TPortion *portion = Position.Portion;
+  while (paragraph && !before) {
+    for (; portion && !before; portion = portion->Next) before = ElementOf(portion);
+    paragraph = paragraph->Next;
+    portion = paragraph ? paragraph->FirstPortion : nullptr;
+  }
+  element->SetVisualParent(this, before);
+  Position = m_textor->InsertElement(Position, element).End;
+  return true;
 }
 
 TTextorEditOperation *TTextorElement::CreateEditOperation(bool HasContent) {
@@ -550,15 +538,11 @@ namespace {
 
 TVisualElement *ElementOf(TPortion *Portion) {
   if (!Portion || Portion->Kind() != pkElement) return nullptr;
-  // The inline element names its portion; find it among the text element's children.
-  TTextor *textor = Portion->Paragraph->Textor();
-  auto *scheme = dynamic_cast<TSchemeTextor *>(textor);
-  if (!scheme || !scheme->Element()) return nullptr;
-  for (TVisualElement *child = scheme->Element()->FirstChild(); child; child = child->NextSibling())
-    if (reinterpret_cast<TPortion *>(child->HostPortion()) == Portion) return child;
-  return nullptr;
+  return static_cast<TElementPortion *>(Portion)->Element();
 }
 
 }  // namespace
+
+TPortion *InlinePortion(const TVisualElement *Element) { return Element->HostPortion(); }
 
 }  // namespace corvina

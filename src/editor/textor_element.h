@@ -6,17 +6,19 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/custom_elements.h"
 #include "editor/sheet_theme.h"
 #include "editor/textor.h"
 #include "editor/textor_edit_host.h"
 #include "editor/textor_element_check.h"
+#include "editor/textor_scheme.h"
 
 namespace corvina {
 
 class TRichTextAttributes;
-class TTextorElement;
+class TSheet;
 
 // Bits of TTextorElement::TextFlags.
 enum : uint32_t {
@@ -53,44 +55,13 @@ enum : uint32_t {
 };
 
 // The Textor portion that holds an inline element, or none.
-inline TPortion *InlinePortion(const TVisualElement *Element) {
-  return reinterpret_cast<TPortion *>(Element->HostPortion());
-}
+TPortion *InlinePortion(const TVisualElement *Element);
 
 // Bits of TTextorElement::InternalFlags.
 enum : uint8_t {
   tefRereading = 0x01,
   tefCaretQuiet = 0x02,
   tefFitting = 0x04,
-};
-
-// The Textor of a text element: widths, attributes and options come from the element, and
-// every layout ends with the element fitting itself to its text.
-class TSchemeTextor : public TTextor {
- public:
-  explicit TSchemeTextor(TTextorElement *Element) : m_element(Element) {}
-
-  TTextorElement *Element() const { return m_element; }
-  // The element is being destroyed: nothing is reported to it any more.
-  void Detach() { m_element = nullptr; }
-
-  void Changed() override;
-  void Layout() override;
-  TParagraphAttributes *DefaultParagraphAttributes() override;
-  TTextAttributes *DefaultTextAttributes() override;
-  QMargins GetInlineMargins() override;
-  int AvailableWidth() override;
-  TParagraphAttributes *ParagraphAttributesClass() const override;
-  bool AcceptsLineBreaks() override;
-  bool AcceptsTabs() override;
-  TTextAttributes *TextAttributesClass() const override;
-  bool SameWordClass(int Before, int After) override;
-  void LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &Margins,
-                       QPoint Origin) override;
-  QPoint ContentOrigin() override;
-
- private:
-  TTextorElement *m_element;
 };
 
 // A visual element whose content is a Textor text: text fields, comments, captions, table
@@ -102,7 +73,7 @@ class TSchemeTextor : public TTextor {
 // elements (which are also the element's model children). The Textor is freed after the
 // visual element's own destruction has run, so inline elements go while the text still
 // stands.
-class TTextorElement : public TCustomDropDownElement, public TTextorEditHost {
+class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, public TTextorHost {
   CORVINA_ELEMENT(TTextorElement)
  public:
   explicit TTextorElement(const TElementInit &Init);
@@ -216,13 +187,30 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost {
   void CloseDropDown() override;
   void WriteInlineElement(TSchemeSaver &Saver, TKnot &Knot, TPortion &Portion) override;
   bool ReadInlineElement(TSchemeLoader &Loader, TKnot &Item, TTextPosition &Position) override;
-  QString InlineElementText(TPortion &Portion) override;
+  bool InsertsOnOwnParagraph() override { return m_textFlags & ttfElementsOnOwnParagraphs; }
+  bool StandsOnOwnParagraph(TPortion &Portion) override;
+  void NewElementInserted(TElement *Element) override;
 
   // Inserts a new element of the command's kind at the selection (or the end of the text)
   // as one undoable edit; true when one was inserted.
+  using TTextorEditHost::InsertNewElement;
   bool InsertNewElement(TElementPaletteItem *Item);
 
-  // Called by the Textor after each layout.
+  // What the Textor asks of its element.
+  void TextorChanged() override;
+  bool TextorAttached() override;
+  TTextAttributes *TextorTextAttributes() override;
+  int TextorTextWidth() override;
+  QMargins TextorPadding() override;
+  bool TextorAcceptsLineBreaks() override;
+  bool TextorAcceptsTabs() override;
+  bool TextorVariantWordClasses() override;
+  void TextorPrepareParagraph(TParagraph *Paragraph) override;
+  void TextorBeginLayout() override;
+  void TextorEndLayout() override;
+  void TextorLaidOut() override;
+
+  // After each layout of the text: the pending selection, the size, the caret.
   void TextLaidOut();
 
  protected:
@@ -253,7 +241,10 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost {
   // they were made from, so that a change of theme makes them anew.
   TTextAttributes *m_textAttributes = nullptr;
   TTextAttributes *m_textAttributesSource = nullptr;
-  QSize m_lastViewSize;
+  // While the element's own knot is read: its sub-knots that are no content items.
+  const std::vector<const TKnot *> *m_ownKnots = nullptr;
+  // The sheet whose update bracket a layout of the text holds.
+  TSheet *m_layoutSheet = nullptr;
 };
 
 }  // namespace corvina

@@ -9,6 +9,7 @@
 #include "editor/sheet_settings.h"
 #include "editor/textor_clipboard.h"
 #include "editor/textor_element.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
@@ -58,16 +59,7 @@ void TTextorElement::CreateInteractive() {
   if (m_interactive) return;
   m_interactive = std::make_unique<TSchemeTextorInteractive>(m_textor.get());
   m_interactive->CanEdit = [this] { return !IsReadOnly(); };
-  m_interactive->EnterElement = [this](TPortion *Portion, bool Forward) {
-    for (TVisualElement *child = FirstChild(); child; child = child->NextSibling())
-      if (InlinePortion(child) == Portion) {
-        TVisualElement *found = nullptr;
-        if (!child->FindFocusable(true, Forward, found, true, true) || !found) return false;
-        found->TakeFocus(true, Forward, QString(), nullptr, std::nullopt);
-        return found->IsFocused();
-      }
-    return false;
-  };
+  m_interactive->EnterElement = &EnterInlineElement;
   ConfigureInteractive(*m_interactive);
   m_interactive->AddNotifyHandler(&NotifyThunk<TTextorElement, &TTextorElement::OnInteractive>,
                                   this);
@@ -348,6 +340,15 @@ void TTextorElement::InsertChild(TVisualElement *Child, TVisualElement *Before) 
 }
 
 void TTextorElement::RemoveChild(TVisualElement *Child) {
+  // An inline element freed by its model parent (not by its portion, which lets it go first)
+  // takes its position out of the text.
+  if (auto *portion = Child->HostPortion(); portion && m_textor) {
+    portion->ReleaseElement();
+    const TTextPosition at{portion->Paragraph, portion, 0};
+    TTextPosition after = at;
+    m_textor->NextPosition(after);
+    m_textor->DeleteRange({at, after});
+  }
   TCustomDropDownElement::RemoveChild(Child);
   if (m_textor && (m_inputFlags & kElementCountFlags) && !IsDestroying()) UpdateState();
 }
@@ -408,55 +409,19 @@ bool TTextorElement::ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, 
 
 bool TTextorElement::InsertNewElement(TElementPaletteItem *Item) {
   if (!Item || !Item->ElementClass() || IsReadOnly()) return false;
-  const TTextRange selection =
-      m_interactive ? m_interactive->GetSelection() : TTextRange{m_textor->End(), m_textor->End()};
-  const bool ownParagraph =
-      (m_inputFlags & tifLineFeeds) &&
-      ((m_textFlags & ttfElementsOnOwnParagraphs) || (Item->Flags() & pfBreaksParagraph));
+  if (!m_interactive) return TTextorEditHost::InsertNewElement(Item, nullptr) != nullptr;
+  const TTextRange selection = m_interactive->GetSelection();
+  return TTextorEditHost::InsertNewElement(Item, &selection) != nullptr;
+}
 
-  TKnot fragment(kFragmentName);
-  bool trailingBreak = false;
-  {
-    std::unique_ptr<TElement> created(Item->ElementClass()->Create(Scheme()));
-    created->InitNewSubtree();
-    if (ownParagraph) {
-      const TTextPosition at = selection.Start;
-      const bool atStart = at == at.Paragraph->Start();
-      TPortion *before = at.Portion ? at.Portion->Prev : at.Paragraph->LastPortion;
-      const TVisualElement *previous = nullptr;
-      if (before && before->Kind() == pkElement)
-        for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-          if (InlinePortion(c) == before) previous = c;
-      if (!atStart && !BreaksParagraph(previous)) fragment.AddKnot(kBrItem);
-    }
-    TSchemeSaver saver(fmUndo, 0, &fragment);
-    WriteElementItem(saver, fragment, created.get());
-    if (ownParagraph) {
-      const TTextPosition after = selection.End;
-      const TVisualElement *next = nullptr;
-      if (after.Portion && after.Portion->Kind() == pkElement)
-        for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-          if (InlinePortion(c) == after.Portion) next = c;
-      if (after.Portion && !BreaksParagraph(next)) {
-        fragment.AddKnot(kBrItem);
-        trailingBreak = true;
-      }
-    }
-  }
-  if (m_interactive)
-    Edit(ekRange, &selection, false, 0, fmUndo, &fragment);
-  else
-    Edit(ekAppend, nullptr, false, 0, fmUndo, &fragment);
+bool TTextorElement::StandsOnOwnParagraph(TPortion &Portion) {
+  return BreaksParagraph(static_cast<TElementPortion &>(Portion).Element());
+}
 
-  if (trailingBreak && m_interactive) {
-    TTextPosition caret = m_interactive->Caret;
-    if (m_textor->PrevPosition(caret)) m_interactive->SetCaret(caret);
-  }
+void TTextorElement::NewElementInserted(TElement *Element) {
   TSheet *sheet = Sheet();
   if (sheet && IsFocused() && sheet->Settings().FocusNew().Value())
-    if (auto *inserted = dynamic_cast<TVisualElement *>(LastSub()))
-      sheet->ScheduleActivation(inserted);
-  return true;
+    if (auto *visual = dynamic_cast<TVisualElement *>(Element)) sheet->ScheduleActivation(visual);
 }
 
 }  // namespace corvina

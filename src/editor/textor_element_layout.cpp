@@ -7,6 +7,7 @@
 #include "editor/sheet_settings.h"
 #include "editor/text_attributes.h"
 #include "editor/textor_element.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
 
 namespace corvina {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The text element: its stored content, checks, clipboard, drop-down matching, focus data,
 // links and sizing, on a sheet without a window.
-#include "editor/textor_element.h"
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -12,6 +10,7 @@
 #include "editor/drop_down_list.h"
 #include "editor/rich_attributes.h"
 #include "editor/textor_clipboard.h"
+#include "editor/textor_element.h"
 #include "editor/textor_interactive.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
@@ -343,6 +342,78 @@ TEST_F(TextorElement, FitsItselfToItsTextInsideTheFrame) {
   SavePng(PaintAll(), QStringLiteral("textor_element_look.png"));
   field->SetText(QString());
   EXPECT_GE(field->Width(), 30);
+}
+
+// --- Inline elements ---
+
+TEST_F(TextorElement, InlineElementsRoundTripByteForByte) {
+  const QByteArray golden =
+      ReadAll(QStringLiteral(CORVINA_FIXTURES "/textor_content_elements.txt"));
+  auto *text = Shown<TElement_TestRichText>();
+  LoadText(text, QString::fromUtf8(golden));
+  ASSERT_EQ(text->CountedElements(), 2);
+  EXPECT_EQ(Paragraphs(text->Textor()), QStringLiteral("a|b\tc|"));
+  EXPECT_EQ(Saved(text).toUtf8(), golden);
+  QString plain;
+  text->CollectText(plain);
+  EXPECT_EQ(plain, QStringLiteral("a\r\nb\tc\r\n"));
+}
+
+TEST_F(TextorElement, InsertingAnElementIsOneUndoableStep) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetText(QStringLiteral("abcd"));
+  Focus(text);
+  TTextPosition at;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 2, at));
+  text->Interactive()->SetCaret(at);
+  TElementPaletteItem inline_(nullptr, 0, &TElement_TestBox::StaticClass(), 0, 0, -1, 0);
+  auto undoSteps = [&] {
+    int n = 0;
+    for (TNode *o = scheme.UndoRedo()->NextUndo(); o; o = o->Previous()) ++n;
+    return n;
+  };
+  const int steps = undoSteps();
+  ASSERT_TRUE(text->InsertNewElement(&inline_));
+  EXPECT_EQ(undoSteps(), steps + 1);
+  EXPECT_EQ(text->CountedElements(), 1);
+  EXPECT_EQ(text->Textor().FirstParagraph->Length(), 5);
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(text->CountedElements(), 0);
+  EXPECT_EQ(text->Text(), QStringLiteral("abcd"));
+  scheme.UndoRedo()->Redo();
+  EXPECT_EQ(text->CountedElements(), 1);
+
+  // An element that breaks the paragraph stands on one of its own.
+  TElementPaletteItem breaking(nullptr, 0, &TElement_TestBox::StaticClass(), 0, 0, -1,
+                               pfBreaksParagraph);
+  ASSERT_TRUE(text->Textor().PositionOf(0, 1, at));
+  text->Interactive()->SetCaret(at);
+  ASSERT_TRUE(text->InsertNewElement(&breaking));
+  EXPECT_EQ(text->Textor().ParagraphCount(), 3);
+  EXPECT_EQ(Paragraphs(text->Textor()), QStringLiteral("a||bcd"));
+  EXPECT_EQ(undoSteps(), steps + 2);
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(text->Textor().ParagraphCount(), 1);
+  EXPECT_EQ(text->CountedElements(), 1);
+}
+
+TEST_F(TextorElement, CopiedElementsPasteIntoAnotherText) {
+  auto *from = Shown<TElement_TestRichText>();
+  LoadText(from, QString::fromUtf8(
+                     ReadAll(QStringLiteral(CORVINA_FIXTURES "/textor_content_elements.txt"))));
+  Focus(from);
+  from->SelectAll();
+  from->Copy();
+  auto *to = Shown<TElement_TestRichText>();
+  Focus(to);
+  ASSERT_TRUE(to->Paste());
+  EXPECT_EQ(to->CountedElements(), 2);
+  EXPECT_EQ(Saved(to), Saved(from));
+  // A plain field takes only the text.
+  auto *field = Shown<TElement_TestField>();
+  Focus(field);
+  ASSERT_TRUE(field->Paste());
+  EXPECT_EQ(field->CountedElements(), 0);
 }
 
 }  // namespace

@@ -240,9 +240,17 @@ void TTextorElement::ContentChanged() {
 
 // --- Checking ---
 
-bool TTextorElement::HasValue() {
+bool TTextorElement::IsTextEmpty() const {
   TParagraph *first = m_textor->FirstParagraph;
-  return first != m_textor->LastParagraph || first->FirstPortion;
+  return first == m_textor->LastParagraph && !first->FirstPortion;
+}
+
+// A value is a text that is not empty; a required one also differs from the default text
+// (a text holding inline elements always does).
+bool TTextorElement::HasValue() {
+  if (IsTextEmpty()) return false;
+  if (!IsValueRequired() || m_defaultText.isEmpty() || HasInlineElements()) return true;
+  return Text() != m_defaultText;
 }
 
 void TTextorElement::CheckValue() {
@@ -284,7 +292,7 @@ bool TTextorElement::HasStoredPart() const {
 
 void TTextorElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
   TCustomDropDownElement::Save(Saver, Knot);
-  if (!HasValue()) return;
+  if (IsTextEmpty()) return;
   if (IsRich()) {
     if (Saver.Mode() != fmUndo && !HasInlineElements() && Text() == m_defaultText) return;
     TKnot *target = &Knot;

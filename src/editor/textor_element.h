@@ -101,6 +101,7 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, pu
   // Inline elements that count for the checks (enabled and not flagged as not counting).
   int CountedElements();
   bool HasInlineElements();
+  bool IsTextEmpty() const;
 
   // TElement operations replaced here.
   void CheckValue() override;

@@ -144,7 +144,7 @@ void TTextorElement::FitToText() {
   TRow *lastRow = m_textor->LastRow();
   int contentHeight = m_textor->ContentHeight();
   int contentWidth = m_textor->ContentWidth();
-  if (((m_textFlags & ttfEmptyIsWide) || IsValueRequired()) && !HasValue())
+  if (((m_textFlags & ttfEmptyIsWide) || IsValueRequired()) && IsTextEmpty())
     contentWidth = std::max(contentWidth, contentHeight * 2 / 3);
   if ((m_textFlags & ttfWorkspaceHeight) && Sheet() &&
       Sheet()->Settings().IncreaseWorkspaceHeight().Value() && lastRow) {

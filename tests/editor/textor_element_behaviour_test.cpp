@@ -169,6 +169,24 @@ TEST_F(TextorElement, CheckMessagesLinkToTheElement) {
   EXPECT_EQ(number->Parts()[1].LinkTarget(), QString::number(field->ID()));
 }
 
+TEST_F(TextorElement, ARequiredValueEqualToTheDefaultCountsAsMissing) {
+  auto *field = Shown<TElement_TestField>();
+  field->SetKindFlags(field->KindFlags() | ekValueRequired);
+  field->SetDefaultText(QStringLiteral("none"));
+  field->SetText(QStringLiteral("none"));
+  field->Check();
+  ASSERT_NE(field->Messages(), nullptr);
+  EXPECT_EQ(field->Messages()->Items(0)->Kind(), mkValueMissing);
+  field->SetText(QStringLiteral("given"));
+  field->Check();
+  EXPECT_EQ(field->Messages(), nullptr);
+  // Without a default, any text is a value.
+  field->SetDefaultText(QString());
+  field->SetText(QStringLiteral("none"));
+  field->Check();
+  EXPECT_EQ(field->Messages(), nullptr);
+}
+
 // --- Clipboard ---
 
 TEST_F(TextorElement, CopyPutsTheFragmentAndPlainTextAndPasteRestoresIt) {

@@ -244,6 +244,8 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, pu
   TTextAttributes *m_textAttributesSource = nullptr;
   // While the element's own knot is read: its sub-knots that are no content items.
   const std::vector<const TKnot *> *m_ownKnots = nullptr;
+  // The inline elements the selection has selected.
+  std::vector<TVisualElement *> m_selectedChildren;
   // The sheet whose update bracket a layout of the text holds.
   TSheet *m_layoutSheet = nullptr;
 };

@@ -2,6 +2,7 @@
 // The text element's focus, interactive object, keys, mouse, clipboard and commands.
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "editor/rich_attributes.h"
@@ -93,18 +94,31 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
       if (P1) RevealCaret();
       break;
     case tinSelection: {
+      // Only the inline elements of the new selection and those selected before change, so
+      // a selection in a long text costs what it spans.
       const TTextRange selection = m_interactive->GetSelection();
-      for (TVisualElement *child = FirstChild(); child; child = child->NextSibling()) {
-        TPortion *portion = InlinePortion(child);
-        if (!portion) continue;
-        const bool inside =
-            !selection.IsEmpty() && m_textor->IsInRange(PortionPosition(portion), selection);
-        if (child->IsSelected() != inside) {
-          child->LockSelection();
-          child->SetSelected(inside);
-          child->UnlockSelection();
+      std::vector<TVisualElement *> inside;
+      if (!selection.IsEmpty())
+        for (TParagraph *p = selection.Start.Paragraph; p; p = p->Next) {
+          TPortion *portion =
+              p == selection.Start.Paragraph ? selection.Start.Portion : p->FirstPortion;
+          for (; portion && !(p == selection.End.Paragraph && portion == selection.End.Portion);
+               portion = portion->Next)
+            if (portion->Kind() == pkElement)
+              if (TVisualElement *e = static_cast<TElementPortion *>(portion)->Element())
+                inside.push_back(e);
+          if (p == selection.End.Paragraph) break;
         }
-      }
+      auto select = [](TVisualElement *Element, bool Value) {
+        if (Element->IsSelected() == Value) return;
+        Element->LockSelection();
+        Element->SetSelected(Value);
+        Element->UnlockSelection();
+      };
+      for (TVisualElement *e : m_selectedChildren)
+        if (std::find(inside.begin(), inside.end(), e) == inside.end()) select(e, false);
+      for (TVisualElement *e : inside) select(e, true);
+      m_selectedChildren = std::move(inside);
       if (sheet) {
         sheet->SelectionChanged(this);
         if (m_textFlags & ttfFormatCommands) sheet->CommandsChanged(this);
@@ -340,6 +354,7 @@ void TTextorElement::InsertChild(TVisualElement *Child, TVisualElement *Before) 
 }
 
 void TTextorElement::RemoveChild(TVisualElement *Child) {
+  std::erase(m_selectedChildren, Child);
   // An inline element freed by its model parent (not by its portion, which lets it go first)
   // takes its position out of the text.
   if (auto *portion = Child->HostPortion(); portion && m_textor) {

@@ -195,6 +195,9 @@ TEST_F(TextorElement, CopyPutsTheFragmentAndPlainTextAndPasteRestoresIt) {
                                 "\t<Chars Value=\"two\tthree\"/>\r\n</E>\r\n"));
   Focus(from);
   from->SelectAll();
+  // The inline elements inside the selection are selected with it.
+  for (TVisualElement *child = from->FirstChild(); child; child = child->NextSibling())
+    EXPECT_TRUE(child->IsSelected());
   from->Copy();
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
@@ -421,11 +424,16 @@ TEST_F(TextorElement, CopiedElementsPasteIntoAnotherText) {
                      ReadAll(QStringLiteral(CORVINA_FIXTURES "/textor_content_elements.txt"))));
   Focus(from);
   from->SelectAll();
+  // The inline elements inside the selection are selected with it.
+  for (TVisualElement *child = from->FirstChild(); child; child = child->NextSibling())
+    EXPECT_TRUE(child->IsSelected());
   from->Copy();
   auto *to = Shown<TElement_TestRichText>();
   Focus(to);
   ASSERT_TRUE(to->Paste());
   EXPECT_EQ(to->CountedElements(), 2);
+  for (TVisualElement *child = from->FirstChild(); child; child = child->NextSibling())
+    EXPECT_FALSE(child->IsSelected());
   EXPECT_EQ(Saved(to), Saved(from));
   // A plain field takes only the text.
   auto *field = Shown<TElement_TestField>();

@@ -418,6 +418,29 @@ TEST_F(TextorElement, InsertingAnElementIsOneUndoableStep) {
   EXPECT_EQ(text->CountedElements(), 1);
 }
 
+TEST_F(TextorElement, InlineElementsStandInTheFramedTextAndShowTheSelection) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfContainerFrame);
+  LoadText(text, QStringLiteral("<E><Chars Value=\"Before \"/><TestBox/>"
+                                "<Chars Value=\" after\"/><Br/><Chars Value=\"Next line\"/></E>"));
+  auto *box = static_cast<TElement_TestBox *>(text->FirstChild());
+  ASSERT_NE(box, nullptr);
+  box->SetBounds(0, 0, 24, 14, 3);
+  QMargins padding;
+  text->GetPadding(padding);
+  // The box stands inside the padding, on the first row.
+  EXPECT_GE(box->Left(), padding.left());
+  EXPECT_GE(box->Top(), padding.top());
+  EXPECT_LE(box->Top() + box->Height(), padding.top() + text->Textor().FirstParagraph->Bottom());
+  Focus(text);
+  TTextPosition from, to;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 3, from));
+  ASSERT_TRUE(text->Textor().PositionOf(1, 4, to));
+  text->Interactive()->Select({from, to}, false);
+  EXPECT_TRUE(box->IsSelected());
+  SavePng(PaintAll(), QStringLiteral("textor_element_inline.png"));
+}
+
 TEST_F(TextorElement, CopiedElementsPasteIntoAnotherText) {
   auto *from = Shown<TElement_TestRichText>();
   LoadText(from, QString::fromUtf8(

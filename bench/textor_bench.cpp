@@ -26,14 +26,15 @@ namespace {
 constexpr int kWrapWidth = 600;
 constexpr int kParagraphs = 100000;
 
+// The application lives to the end of the process: destroying it among the exit handlers,
+// after Qt's own globals, crashes.
 void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QCoreApplication::instance()) return;
+  if (QCoreApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "textor_bench";
   static char *argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  new QGuiApplication(argc, argv);
 }
 
 // What the heap has handed out, less what the Textor's pool holds free for reuse.

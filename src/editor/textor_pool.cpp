@@ -133,8 +133,9 @@ void TCharBuffer::Insert(int At, const QChar *Chars, int Count) {
     return;
   }
   if (m_size + Count > m_capacity) {
-    // Exact for a first fill; with room to grow once the buffer is being typed into.
-    Reserve(m_size == 0 ? Count : std::max(m_size + Count, m_capacity + m_capacity / 2 + 8));
+    // Exact for a first fill; with a little room once the buffer is being typed into, less
+    // than a laid-out paragraph squeezes away.
+    Reserve(m_size == 0 ? Count : m_size + Count + std::max(8, m_size / 16));
   }
   std::memmove(m_data + At + Count, m_data + At, size_t(m_size - At) * sizeof(QChar));
   std::memmove(m_data + At, Chars, size_t(Count) * sizeof(QChar));

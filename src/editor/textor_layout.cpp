@@ -86,9 +86,10 @@ class TRowBuilder {
 void TTextor::LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &, QPoint) {
   if (Paragraph->LaidOut) return;
   Paragraph->FreeRows();
-  // Typing leaves room to grow in the buffer; a laid-out paragraph keeps little of it.
+  // A short paragraph keeps no spare room; a long one keeps the little typing grew it by.
   TCharBuffer &chars = Paragraph->m_chars;
-  if (chars.Capacity() - chars.Size() > std::max(16, chars.Size() / 8)) chars.Squeeze();
+  if (chars.Capacity() - chars.Size() > (chars.Size() >= 256 ? chars.Size() / 8 : 0))
+    chars.Squeeze();
   TParagraphAttributes *paragraphAttributes = Paragraph->EffectiveParagraphAttributes();
   TTextAttributes *textAttributes = Paragraph->EffectiveTextAttributes();
   const int firstIndent = paragraphAttributes->FirstLineIndent(textAttributes);

@@ -104,6 +104,10 @@ size_t PoolFreeBytes() {
 
 // --- Character buffer ---
 
+namespace {
+constexpr int kRoomyBuffer = 256;
+}
+
 TCharBuffer::~TCharBuffer() { PoolFree(m_data, size_t(m_capacity) * sizeof(QChar)); }
 
 // Buffers come from the pool too, so a paragraph's few dozen characters cost no allocator
@@ -133,9 +137,9 @@ void TCharBuffer::Insert(int At, const QChar *Chars, int Count) {
     return;
   }
   if (m_size + Count > m_capacity) {
-    // Exact for a first fill; with a little room once the buffer is being typed into, less
-    // than a laid-out paragraph squeezes away.
-    Reserve(m_size == 0 ? Count : m_size + Count + std::max(8, m_size / 16));
+    // Short buffers grow exactly (copying them costs less than the room would); long ones
+    // with room for typing, less than a laid-out paragraph squeezes away.
+    Reserve(m_size + Count + (m_size >= kRoomyBuffer ? m_size / 16 : 0));
   }
   std::memmove(m_data + At + Count, m_data + At, size_t(m_size - At) * sizeof(QChar));
   std::memmove(m_data + At, Chars, size_t(Count) * sizeof(QChar));

@@ -36,6 +36,21 @@ class TParagraphBlock {
   bool TopsDirty = false;
 };
 
+// The last position of a portion that stays on the row (Index; -1: none of them, the row
+// ends before the portion), with the quality of that break: 3 where a break is allowed
+// (after a space or a tab, around an inline element), 2 at the portion's end (everything
+// fitted), 1 inside a word after its last fitting position, 0 none fits. Width is the row
+// width up to and including Index; EndX where the positions that fit end; Overflow whether
+// a position crossed the limit.
+struct TBreakFound {
+  int Index = -1;
+  int Quality = 0;
+  int Width = 0;
+  int LastFit = -1;
+  bool Overflow = false;
+  int EndX = 0;
+};
+
 // What PositionAtPoint found.
 struct TPointPosition {
   TTextPosition Position;
@@ -129,6 +144,10 @@ class TTextor {
   bool PrevPortionEnd(TTextPosition &Position);
   TTextPosition WordEnd(TTextPosition Position);
   TTextPosition WordStart(TTextPosition Position);
+
+  // The best break among a portion's positions from From, laid out from StartX, against
+  // the row limit. On an empty row the first position stays even when it does not fit.
+  TBreakFound FindBreak(TPortion *Portion, int StartX, int Limit, int From, bool RowEmpty);
 
   // --- Layout results ---
   TRow *RowOfPosition(const TTextPosition &Position, bool PreferNext);

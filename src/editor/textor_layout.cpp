@@ -2,6 +2,7 @@
 // Textor layout: wrapping paragraphs into rows, placing paragraphs and inline elements, and
 // finding rows and positions from points.
 #include <algorithm>
+#include <climits>
 
 #include "editor/text_attributes.h"
 #include "editor/text_measure.h"
@@ -78,6 +79,53 @@ class TRowBuilder {
 
 }  // namespace
 
+TBreakFound TTextor::FindBreak(TPortion *Portion, int StartX, int Limit, int From, bool RowEmpty) {
+  TBreakFound found;
+  const int length = Portion->Length;
+  TPortion *next = Portion->Next;
+  const int codeAfterEnd = next ? next->CharAt(0) : -2;
+  const bool text = Portion->Kind() == pkText;
+  const QChar *chars = text ? static_cast<TTextPortion *>(Portion)->Data() : nullptr;
+  TFontMeasure *measure = text ? &Portion->EffectiveAttributes()->Measure() : nullptr;
+  int x = StartX;
+  int allowed = -1, allowedWidth = 0;
+  int i = From;
+  for (; i < length; ++i) {
+    int advance;
+    if (text) {
+      advance = measure->Advance(chars, i, length);
+    } else {
+      int after = x;
+      Portion->MeasureWidth(after, i, 1);
+      advance = after - x;
+    }
+    if (x + advance > Limit && !(RowEmpty && i == From)) {
+      found.Overflow = true;
+      break;
+    }
+    x += advance;
+    found.LastFit = i;
+    const int before = text ? chars[i].unicode() : Portion->CharAt(i);
+    const int after =
+        i + 1 < length ? (text ? chars[i + 1].unicode() : Portion->CharAt(i + 1)) : codeAfterEnd;
+    if (after != -2 && CanBreakBetween(before, after)) {
+      allowed = i;
+      allowedWidth = x;
+    }
+  }
+  found.EndX = x;
+  if (allowed >= 0) {
+    found = {allowed, 3, allowedWidth, found.LastFit, found.Overflow, x};
+  } else if (!found.Overflow) {
+    found = {length - 1, 2, x, found.LastFit, false, x};
+  } else if (found.LastFit >= From) {
+    found = {found.LastFit, 1, x, found.LastFit, true, x};
+  } else {
+    found = {From - 1, 0, x, found.LastFit, true, x};
+  }
+  return found;
+}
+
 // Rows end at the last place that fits where a break is allowed (after a space or a tab,
 // around an inline element), across portion boundaries. Only when the row holds no such
 // place does it end at the last portion boundary that fits (a word made of two runs), and
@@ -102,83 +150,45 @@ void TTextor::LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &
   const int baseDescent = textAttributes->Descent();
 
   TRowBuilder rows(Paragraph);
-  TBreakCandidate spaceBreak, portionBreak;
-  int limit = firstLimit;
+  TBreakCandidate best;
+  int bestQuality = -1;
+  int limit = wrap ? firstLimit : INT_MAX;
   int x = 0;
   int ascent = baseAscent;
   int descent = baseDescent;
-  bool rowHasPositions = false;
 
   TPortion *portion = Paragraph->FirstPortion;
-  int i = 0;
+  int from = 0;
   while (portion) {
-    int portionAscent = 0, portionDescent = 0;
-    portion->GetAscentDescent(portionAscent, portionDescent);
-    bool merged = false;
-    const auto place = [&](int Advance) {
-      if (!merged) {
-        ascent = std::max(ascent, portionAscent);
-        descent = std::max(descent, portionDescent);
-        merged = true;
-      }
-      x += Advance;
-      rowHasPositions = true;
-    };
-    const auto noteBreak = [&](int Before, int Index) {
-      TPortion *next = portion->Next;
-      const bool atEnd = Index + 1 >= portion->Length;
-      const int after = !atEnd ? portion->CharAt(Index + 1) : next ? next->CharAt(0) : -2;
-      if (after != -2 && CanBreakBetween(Before, after))
-        spaceBreak = {atEnd ? next : portion, atEnd ? 0 : Index + 1, x, ascent, descent, true};
-    };
-    const int length = portion->Length;
-    bool overflow = false;
-    if (portion->Kind() == pkText) {
-      const QChar *chars = static_cast<TTextPortion *>(portion)->Data();
-      TFontMeasure &measure = portion->EffectiveAttributes()->Measure();
-      for (; i < length; ++i) {
-        const int advance = measure.Advance(chars, i, length);
-        if (wrap && rowHasPositions && x + advance > limit) {
-          overflow = true;
-          break;
-        }
-        place(advance);
-        noteBreak(chars[i].unicode(), i);
-      }
-    } else {
-      for (; i < length; ++i) {
-        int next = x;
-        portion->MeasureWidth(next, i, 1);
-        if (wrap && rowHasPositions && next > limit) {
-          overflow = true;
-          break;
-        }
-        place(next - x);
-        noteBreak(portion->CharAt(i), i);
-      }
+    const TBreakFound found = FindBreak(portion, x, limit, from, bestQuality < 0);
+    if (found.LastFit >= from) {
+      int portionAscent = 0, portionDescent = 0;
+      portion->GetAscentDescent(portionAscent, portionDescent);
+      ascent = std::max(ascent, portionAscent);
+      descent = std::max(descent, portionDescent);
     }
-    if (overflow) {
-      const TBreakCandidate at = spaceBreak.Valid ? spaceBreak
-                                 : portionBreak.Valid
-                                     ? portionBreak
-                                     : TBreakCandidate{portion, i, x, ascent, descent, true};
-      const TTextPosition end = Normalize({Paragraph, at.Portion, at.Offset});
-      rows.Add(false, at.Ascent, at.Descent, at.Width, end);
-      // The next row starts at the break; what lay after it is measured again from x 0.
-      portion = end.Portion;
-      i = end.Offset;
-      x = 0;
-      ascent = baseAscent;
-      descent = baseDescent;
-      limit = nextLimit;
-      rowHasPositions = false;
-      spaceBreak = portionBreak = {};
+    // A later candidate of the same quality fills the row further; a portion none of whose
+    // positions is on the row offers none.
+    if (found.LastFit >= from && found.Quality >= bestQuality) {
+      bestQuality = found.Quality;
+      best = {portion, found.Index + 1, found.Width, ascent, descent, true};
+    }
+    if (!found.Overflow) {
+      x = found.EndX;
+      portion = portion->Next;
+      from = 0;
       continue;
     }
-    if (portion->Next && rowHasPositions)
-      portionBreak = {portion->Next, 0, x, ascent, descent, true};
-    portion = portion->Next;
-    i = 0;
+    const TTextPosition end = Normalize({Paragraph, best.Portion, best.Offset});
+    rows.Add(false, best.Ascent, best.Descent, best.Width, end);
+    // The next row starts at the break; what lay after it is measured again from x 0.
+    portion = end.Portion;
+    from = end.Offset;
+    x = 0;
+    ascent = baseAscent;
+    descent = baseDescent;
+    limit = nextLimit;
+    bestQuality = -1;
   }
   rows.Add(true, ascent, descent, x, Paragraph->End());
 

@@ -96,6 +96,38 @@ const WrapCase kWrapCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, TextorWrap, ::testing::ValuesIn(kWrapCases),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// FindBreak over the first portion of "abc def" followed by a portion "gh".
+TEST_F(TextorLayout, FindBreakRanksBreaksInAPortion) {
+  const struct {
+    const char *Text;
+    double Limit;
+    int From;
+    bool RowEmpty;
+    int Index;
+    int Quality;
+    bool Overflow;
+  } cases[] = {
+      {"abc def", 5.5, 0, true, 3, 3, true},  // after the space
+      {"abcdef", 3.5, 0, true, 2, 1, true},   // inside the word
+      {"abc", 10, 0, true, 2, 2, false},      // everything fits: the portion's end
+      {"ab ", 10, 0, true, 2, 3, false},      // a space at the end is a real break
+      {"abc", 0.5, 0, false, -1, 0, true},    // nothing fits on a row that has text
+      {"abc", 0.5, 0, true, 0, 1, true},      // an empty row keeps the first position
+      {"abc def", 2.5, 4, true, 5, 1, true},  // from the middle
+  };
+  for (const auto &c : cases) {
+    TTestTextor textor(regular);
+    textor.InsertText(textor.End(), QString::fromLatin1(c.Text));
+    textor.InsertText(textor.End(), QStringLiteral("gh"), bold);
+    TPortion *portion = textor.FirstParagraph->FirstPortion;
+    const TBreakFound found =
+        textor.FindBreak(portion, 0, int(c.Limit * Advance()), c.From, c.RowEmpty);
+    EXPECT_EQ(found.Index, c.Index) << c.Text << " " << c.Limit;
+    EXPECT_EQ(found.Quality, c.Quality) << c.Text << " " << c.Limit;
+    EXPECT_EQ(found.Overflow, c.Overflow) << c.Text << " " << c.Limit;
+  }
+}
+
 TEST_F(TextorLayout, WrappedRowsChainAndCoverTheParagraph) {
   TTestTextor textor(regular);
   textor.Width = int(6.5 * Advance());

@@ -3,6 +3,7 @@
 #include "editor/sheet.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "editor/drop_down_list.h"
@@ -10,6 +11,7 @@
 #include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
 #include "editor/sound_player.h"
+#include "editor/sounds_settings.h"
 #include "editor/visual_element.h"
 #include "model/element.h"
 
@@ -17,6 +19,14 @@ namespace corvina {
 
 TSheet::TSheet(TSheetSettings &Settings)
     : m_settings(Settings), m_canvas(std::make_unique<TSheetCanvas>(Settings)) {
+  m_activationTimer = std::make_unique<QTimer>();
+  m_activationTimer->setSingleShot(true);
+  m_activationTimer->setInterval(kTimerDelay);
+  QObject::connect(m_activationTimer.get(), &QTimer::timeout, [this] { RunPendingActivation(); });
+  m_buttonTimer = std::make_unique<QTimer>();
+  m_buttonTimer->setSingleShot(true);
+  m_buttonTimer->setInterval(kTimerDelay);
+  QObject::connect(m_buttonTimer.get(), &QTimer::timeout, [this] { ButtonTimerFired(); });
   m_root = new TSheetElement(TElementInit{nullptr, 0});
   m_root->SetSheetInSubtree(this);
   BeginUpdate();
@@ -29,6 +39,8 @@ TSheet::~TSheet() {
   m_settings.RemoveNotifyHandler(&NotifyThunk<TSheet, &TSheet::OnSettings>, this);
   // Freeing the root detaches the document from it, which clears every reference held here.
   ++m_updateLock;
+  m_activationTimer->stop();
+  m_buttonTimer->stop();
   m_dropDown.reset();
   TSheetElement *root = m_root;
   delete root;
@@ -124,6 +136,7 @@ void TSheet::SetFocus(TVisualElement *Element) {
     if (Element) Element->FocusChanged();
     if (m_clearMarksOnFocus && (!Element || !Element->IsMarked())) ClearMarks();
     m_pending |= spCaret | spFocus;
+    if (Element) RestartButtonTimer();
   }
   EndUpdate();
 }
@@ -202,13 +215,21 @@ void TSheet::CloseDropDown(bool Apply) {
   if (Apply) list->Apply();
 }
 
-void TSheet::PlaySound(const QString &Name) { SoundPlayer().Play(Name); }
+void TSheet::PlaySound(const QString &Name) {
+  if (SoundsSettings().Enabled().Value()) SoundPlayer().Play(Name);
+}
 
 void TSheet::SetReadOnly(bool On) {
   if (On == m_readOnly) return;
   m_readOnly = On;
   Notify(snReadOnly);
   if (m_focused) EditabilityChanged(m_focused);
+}
+
+void TSheet::SetScrollPos(QPoint Point) {
+  if (Point == m_scrollPos) return;
+  m_scrollPos = Point;
+  Notify(snScrollPos);
 }
 
 void TSheet::SetActive(bool On) {
@@ -234,19 +255,41 @@ void TSheet::ClearMarks() {
 }
 
 void TSheet::ScheduleActivation(TVisualElement *Element) {
-  if (!m_pendingActivation) m_pendingActivation = Element;
+  if (!m_pendingActivation) {
+    if (!Element) return;
+    m_pendingActivation = Element;
+  }
+  m_activationTimer->start();
 }
 
 void TSheet::RunPendingActivation() {
+  m_activationTimer->stop();
   TVisualElement *element = m_pendingActivation;
   m_pendingActivation = nullptr;
   if (element) element->Activate();
 }
 
+bool TSheet::ActivationTimerActive() const { return m_activationTimer->isActive(); }
+
 void TSheet::CancelActivation(TVisualElement *Element) {
   if (m_pendingActivation &&
-      (m_pendingActivation == Element || Element->IsAncestorOf(m_pendingActivation)))
+      (m_pendingActivation == Element || Element->IsAncestorOf(m_pendingActivation))) {
     m_pendingActivation = nullptr;
+    m_activationTimer->stop();
+  }
+}
+
+void TSheet::RestartButtonTimer() { m_buttonTimer->start(); }
+
+bool TSheet::ButtonTimerActive() const { return m_buttonTimer->isActive(); }
+
+void TSheet::ButtonTimerFired() {
+  if (m_leftButtonDown) {
+    m_buttonTimer->start();
+    return;
+  }
+  m_buttonTimer->stop();
+  Notify(snRevealCaret, 1);
 }
 
 // --- Element-facing operations ---
@@ -260,7 +303,10 @@ void TSheet::ElementRemoved(TVisualElement *Element) {
   }
   if (m_hover == Element) m_hover = nullptr;
   if (m_capture == Element) m_capture = nullptr;
-  if (m_pendingActivation == Element) m_pendingActivation = nullptr;
+  if (m_pendingActivation == Element) {
+    m_pendingActivation = nullptr;
+    m_activationTimer->stop();
+  }
   if (m_dropDown && m_dropDown->Owner() == Element) CloseDropDown(false);
   auto it = std::find(m_marked.begin(), m_marked.end(), Element);
   if (it != m_marked.end()) m_marked.erase(it);
@@ -376,6 +422,7 @@ TVisualElement *TSheet::HitTest(QPoint Point, bool HitSelected, bool SkipTranspa
 void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
                        bool Triple, bool Double) {
   m_mousePoint = Point;
+  if (Left) m_leftButtonDown = true;
   TVisualElement *target = nullptr;
   if (m_capture) {
     target = m_focused;
@@ -401,6 +448,7 @@ void TSheet::MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl) {
 
 void TSheet::MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift) {
   m_mousePoint = Point;
+  if (Left) m_leftButtonDown = false;
   TVisualElement *target = m_capture ? m_capture : m_hover;
   if (target) target->MouseUp(target->FromSheet(Point), Left, Alt, Ctrl, Shift);
 }

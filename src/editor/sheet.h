@@ -15,10 +15,13 @@
 #include "foundation/itf_object.h"
 
 class QPainter;
+class QTimer;
 
 namespace corvina {
 
 class TDropDownList;
+class TFindData;
+class TKnot;
 class TSheetCanvas;
 class TSheetElement;
 class TSheetSettings;
@@ -51,6 +54,7 @@ class TSheet : public TItfObject {
     snRevealCaret = 24,
     snReadOnly = 25,
     snActive = 26,
+    snScrollPos = 27,
   };
 
   // Work held back by the update bracket.
@@ -68,6 +72,8 @@ class TSheet : public TItfObject {
   };
 
   static constexpr int kUnlimited = 0x3FFFFFFF;
+  // Both timers wait this long (milliseconds).
+  static constexpr int kTimerDelay = 300;
 
   explicit TSheet(TSheetSettings &Settings);
   ~TSheet() override;
@@ -92,6 +98,7 @@ class TSheet : public TItfObject {
   int UpdateLock() const { return m_updateLock; }
   uint16_t Pending() const { return m_pending; }
   QSize ViewSize() const { return m_viewSize; }
+  QPoint ScrollPos() const { return m_scrollPos; }
   TVisualElement *PendingActivation() const { return m_pendingActivation; }
   // The open drop-down list, or none.
   TDropDownList *DropDown() const { return m_dropDown.get(); }
@@ -108,9 +115,22 @@ class TSheet : public TItfObject {
   void SetReadOnly(bool On);
   void SetActive(bool On);
   void SetViewSize(QSize Size);
-  // Remembers an element to activate later; the window's timer calls RunPendingActivation.
+  // The window reports its scroll position (notification 27 when it changed).
+  void SetScrollPos(QPoint Point);
+  // Activates Element after the timer delay; a call while one is pending restarts the timer
+  // and keeps the element that was pending.
   void ScheduleActivation(TVisualElement *Element);
+  // What the activation timer does when it fires (public so that tests need not wait).
   void RunPendingActivation();
+  bool ActivationTimerActive() const;
+  // (Re)starts the wait for the left button's release, after which the caret is revealed
+  // with room beside it (notification 24 with 1). The focus changing and the user moving a
+  // text caret start it.
+  void RestartButtonTimer();
+  bool ButtonTimerActive() const;
+  // What the button timer does when it fires: waits again while the left button is down.
+  void ButtonTimerFired();
+  bool LeftButtonDown() const { return m_leftButtonDown; }
 
   // Finds the first focusable visible element of the whole tree and focuses it.
   void ActivateFirst();
@@ -141,8 +161,24 @@ class TSheet : public TItfObject {
   // sound plays and the list's OnApply runs first.
   void CloseDropDown(bool Apply);
   void CloseEditing();
-  // Plays an editor sound by name; silent when sounds are off or the sound is missing.
+  // Plays an editor sound by name; silent when "Sounds"/"Enabled" is off or the sound is
+  // missing.
   void PlaySound(const QString &Name);
+
+  // The focused element (index in document order, class, focus data) and the scroll
+  // position, written to and read back from Knot.
+  void SaveViewState(TKnot &Knot);
+  void RestoreViewState(TKnot &Knot);
+
+  // Searches from the focused element in the direction, by Search's mode; true when a
+  // match was found (it is then focused and selected). Without a match the focus and the
+  // selection stay where they were.
+  bool FindNext(bool Forward, TFindData &Search);
+  // Replaces the match at or after the selection (all of them with All) by Replacement, as
+  // one undoable step; returns the number of replacements. Refused with a beep while the
+  // sheet is read-only. Reports nothing found through Search.NotFound and the count of a
+  // replace all as information.
+  int Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward);
 
   // Element-facing operations.
   void ElementRemoved(TVisualElement *Element);
@@ -167,6 +203,8 @@ class TSheet : public TItfObject {
   void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);
   void RelayoutRoot(bool HeightChanged, bool WidthChanged);
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
+  bool Search(bool Forward, TFindData &Search);
+  TVisualElement *DocumentRoot() const;
 
   TSheetSettings &m_settings;
   std::unique_ptr<TSheetCanvas> m_canvas;
@@ -185,8 +223,12 @@ class TSheet : public TItfObject {
   bool m_clearMarksOnFocus = true;
   int m_updateLock = 0;
   QSize m_viewSize{kUnlimited, kUnlimited};
+  QPoint m_scrollPos{0, 0};
+  bool m_leftButtonDown = false;
   uint16_t m_pending = 0;
   TVisualElement *m_pendingActivation = nullptr;
+  std::unique_ptr<QTimer> m_activationTimer;
+  std::unique_ptr<QTimer> m_buttonTimer;
   std::unique_ptr<TDropDownList> m_dropDown;
 };
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// Find and replace across the sheet's elements.
+#include "editor/beep.h"
+#include "editor/find_data.h"
+#include "editor/panel_element.h"
+#include "editor/sheet.h"
+#include "editor/visual_element.h"
+#include "foundation/localization.h"
+#include "model/scheme.h"
+
+namespace corvina {
+
+namespace {
+
+constexpr int kStrReplacements = 2944;
+
+// Keeps a field's value for the length of a scope.
+template <class T>
+class TKeep {
+ public:
+  TKeep(T &Field, T Value) : m_field(Field), m_old(Field) { Field = Value; }
+  ~TKeep() { m_field = m_old; }
+  const T &Old() const { return m_old; }
+  TKeep(const TKeep &) = delete;
+  TKeep &operator=(const TKeep &) = delete;
+
+ private:
+  T &m_field;
+  T m_old;
+};
+
+}  // namespace
+
+bool TSheet::FindNext(bool Forward, TFindData &Search) {
+  if (!m_focused) return false;
+  TVisualElement *start = m_focused;
+  TScheme *scheme = start->Scheme();
+  QString startData;
+  start->GetFocusData(startData);
+  BeginUpdate();
+  if (scheme) scheme->BeginUpdate();
+  bool found = false;
+  {
+    TKeep<bool> noReveal(m_revealFocus, false);
+    TVisualElement *current = start;
+    bool wrapped = false;
+    while (current) {
+      TVisualElement *next = nullptr;
+      if (current->FindNext(Search, Forward, next)) {
+        found = true;
+        break;
+      }
+      // After wrapping, the start element has now been searched from its other end too.
+      if (wrapped && current == start) break;
+      if (next && !IsInFindScope(Search.Scope, next)) next = nullptr;
+      if (!next && Search.Wrap && !wrapped) {
+        wrapped = true;
+        TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
+        scope->FindFocusable(true, Forward, next, false, true);
+      }
+      if (!next) break;
+      // Entering in the direction puts a text's caret at the end the search comes from,
+      // also when the wrap lands on the element that is already focused.
+      next->TakeFocus(true, Forward, QString(), nullptr, std::nullopt);
+      if (m_focused != next) break;
+      current = next;
+    }
+    // Nothing found: the focus and the selection go back to where the search started.
+    if (!found && start->Sheet() == this)
+      start->TakeFocus(true, true, startData, nullptr, std::nullopt);
+  }
+  if (m_focused) m_focused->Reveal();
+  RevealCaret();
+  if (scheme) scheme->EndUpdate();
+  EndUpdate();
+  return found;
+}
+
+int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward) {
+  if (m_readOnly) {
+    Beep();
+    return 0;
+  }
+  TScheme *scheme = m_focused ? m_focused->Scheme() : nullptr;
+  int count = 0;
+  bool anyFound = false;
+  bool found = false;
+  BeginUpdate();
+  if (scheme) scheme->BeginUndoGroup(true, QString());
+  {
+    TKeep<int> mode(Search.Mode, fmReplaceFirst);
+    TKeep<bool> wrap(Search.Wrap, Search.Wrap && !All);
+    // Replacing all with wrapping covers the whole scope once: from its start to its end,
+    // so that a replacement holding the search text is never found again.
+    if (All && !Search.Wrap && wrap.Old() && m_focused) {
+      TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
+      TVisualElement *first = nullptr;
+      if (scope->FindFocusable(true, true, first, false, true) && first) {
+        Forward = true;
+        first->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+      }
+    }
+    found = FindNext(Forward, Search);
+    anyFound = found;
+    while (found) {
+      auto *target = dynamic_cast<TFindTarget *>(m_focused);
+      if (!target || !target->ReplaceFound(Replacement)) break;
+      ++count;
+      Search.Mode = fmAfterReplace;
+      found = FindNext(Forward, Search);
+      if (!All) break;
+    }
+  }
+  if (scheme) scheme->EndUndoGroup();
+  EndUpdate();
+  if (!anyFound || (!All && !found)) {
+    Search.NotFound();
+  } else if (All) {
+    const QString text = Localization().LoadStringOr(
+        kStrReplacements, QStringLiteral("The program has made %1 replacements"));
+    ShowFindInformation(TLocalization::Substitute(text, {QString::number(count)}));
+  }
+  return count;
+}
+
+}  // namespace corvina

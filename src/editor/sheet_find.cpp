@@ -4,6 +4,8 @@
 #include "editor/find_data.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
+#include "editor/sheet_find_text.h"
+#include "editor/textor_element.h"
 #include "editor/visual_element.h"
 #include "foundation/localization.h"
 #include "model/scheme.h"
@@ -29,6 +31,20 @@ class TKeep {
   T m_old;
 };
 
+// Text elements are searched through their text; every other element answers itself.
+bool AskElement(TVisualElement *Element, TFindData &Search, bool Forward, TVisualElement *&Next) {
+  if (auto *text = dynamic_cast<TTextorElement *>(Element))
+    return FindInTextElement(*text, Search, Forward, Next);
+  return Element->FindNext(Search, Forward, Next);
+}
+
+bool ReplaceFound(TVisualElement *Element, const QString &Replacement) {
+  if (auto *target = dynamic_cast<TFindTarget *>(Element)) return target->ReplaceFound(Replacement);
+  if (auto *text = dynamic_cast<TTextorElement *>(Element))
+    return ReplaceTextSelection(*text, Replacement);
+  return false;
+}
+
 }  // namespace
 
 bool TSheet::FindNext(bool Forward, TFindData &Search) {
@@ -46,7 +62,7 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
     bool wrapped = false;
     while (current) {
       TVisualElement *next = nullptr;
-      if (current->FindNext(Search, Forward, next)) {
+      if (AskElement(current, Search, Forward, next)) {
         found = true;
         break;
       }
@@ -103,8 +119,7 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
     found = FindNext(Forward, Search);
     anyFound = found;
     while (found) {
-      auto *target = dynamic_cast<TFindTarget *>(m_focused);
-      if (!target || !target->ReplaceFound(Replacement)) break;
+      if (!m_focused || !ReplaceFound(m_focused, Replacement)) break;
       ++count;
       Search.Mode = fmAfterReplace;
       found = FindNext(Forward, Search);

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// Tests of the sheet with text elements: arrows at the edges of texts, find and replace in them,
+// view state.
+#include <gtest/gtest.h>
+
+#include "editor/find_data.h"
+#include "editor/textor_element.h"
+#include "editor/textor_interactive.h"
+#include "foundation/knot.h"
+#include "foundation/undo_redo.h"
+#include "visual_test_kinds.h"
+
+namespace corvina {
+
+// A plain text that wraps no rows, for searching.
+class TElement_SheetTestField : public TTextorElement {
+  CORVINA_ELEMENT(TElement_SheetTestField)
+ public:
+  explicit TElement_SheetTestField(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfNoTextWidthLimit);
+  }
+};
+
+CORVINA_DEFINE_ELEMENT(TElement_SheetTestField, TTextorElement)
+
+namespace {
+
+// doc ─┬─ a "Find the cat."
+//      ├─ box (focusable)
+//      ├─ group (not focusable) ─ b "cat and category"
+//      └─ c "concat cat"
+class SheetTextTest : public SheetFixture {
+ protected:
+  void SetUp() override {
+    scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
+    SetFindInformationHandler([this](const QString &Text) { messages.push_back(Text); });
+    doc = Top<TElement_TestPanel>();
+    Show(doc);
+    a = Field(doc, 0, "Find the cat.");
+    box = Child<TElement_TestBox>(doc, QRect(0, 30, 10, 10));
+    box->SetOptions(voFocusable);
+    group = Child<TElement_TestPanel>(doc, QRect(0, 50, 300, 40));
+    b = Field(group, 0, "cat and category");
+    c = Field(doc, 100, "concat cat");
+  }
+  void TearDown() override { SetFindInformationHandler(nullptr); }
+
+  TElement_SheetTestField *Field(TVisualElement *Parent, int Y, const char *Text) {
+    auto *e = Child<TElement_SheetTestField>(Parent, QRect(0, Y, 200, 20));
+    e->SetText(QString::fromUtf8(Text));
+    return e;
+  }
+  // Focuses a text with the selection From..To (offsets in its one paragraph).
+  void Focus(TElement_SheetTestField *Field, int From, int To) {
+    Field->TakeFocus(true, true, QStringLiteral("0,%1,0,%2").arg(From).arg(To), nullptr,
+                     std::nullopt);
+    ASSERT_TRUE(Field->IsFocused());
+  }
+  static QString Selected(TElement_SheetTestField *Field) {
+    return Field->Interactive() ? Field->Interactive()->SelectedText() : QString();
+  }
+  static int SelectionStart(TElement_SheetTestField *Field) {
+    const TTextRange range = Field->Interactive()->GetSelection();
+    int paragraph = 0, offset = 0;
+    Field->Textor().PairOf(range.Start, paragraph, offset);
+    return offset;
+  }
+
+  TElement_TestPanel *doc, *group;
+  TElement_TestBox *box;
+  TElement_SheetTestField *a, *b, *c;
+  std::vector<QString> messages;
+};
+
+TEST_F(SheetTextTest, ArrowsMoveInsideTextsAndOnAtTheirEdges) {
+  struct Case {
+    TElement_SheetTestField *Start;
+    int Caret;
+    int Key;
+    TVisualElement *Expected;
+  };
+  const Case cases[] = {
+      {a, 3, Qt::Key_Right, a},  {a, 13, Qt::Key_Right, box}, {a, 0, Qt::Key_Left, a},
+      {b, 0, Qt::Key_Left, box}, {b, 16, Qt::Key_Right, c},   {c, 10, Qt::Key_Right, c},
+      {c, 0, Qt::Key_Left, b},   {b, 5, Qt::Key_Down, c},     {c, 4, Qt::Key_Up, b},
+  };
+  for (const Case &k : cases) {
+    Focus(k.Start, k.Caret, k.Caret);
+    int key = k.Key;
+    sheet.KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(sheet.Focused(), k.Expected)
+        << k.Start->Text().toStdString() << " at " << k.Caret << " key " << k.Key;
+  }
+}
+
+TEST_F(SheetTextTest, FindSelectsMatchesInTextsForwardBackwardAndWrapping) {
+  TFindData search(QStringLiteral("CAT"), false);
+  Focus(a, 0, 0);
+  struct Step {
+    bool Forward;
+    TElement_SheetTestField *Text;
+    int Start;
+  };
+  const Step steps[] = {{true, a, 9},  {true, b, 0},  {true, b, 8},  {true, c, 3}, {true, c, 7},
+                        {false, c, 3}, {false, b, 8}, {false, b, 0}, {false, a, 9}};
+  for (const Step &step : steps) {
+    ASSERT_TRUE(sheet.FindNext(step.Forward, search)) << step.Start;
+    EXPECT_EQ(sheet.Focused(), step.Text);
+    EXPECT_EQ(Selected(step.Text), QStringLiteral("cat"));
+    EXPECT_EQ(SelectionStart(step.Text), step.Start);
+  }
+  EXPECT_FALSE(sheet.FindNext(false, search)) << "nothing before the first match";
+  EXPECT_EQ(sheet.Focused(), a);
+  EXPECT_EQ(SelectionStart(a), 9) << "the selection stays";
+
+  search.WholeWords = true;
+  search.Wrap = true;
+  Focus(c, 10, 10);
+  ASSERT_TRUE(sheet.FindNext(true, search));
+  EXPECT_EQ(sheet.Focused(), a) << "wrapped";
+  ASSERT_TRUE(sheet.FindNext(true, search));
+  EXPECT_EQ(sheet.Focused(), b);
+  ASSERT_TRUE(sheet.FindNext(true, search));
+  EXPECT_EQ(sheet.Focused(), c) << "\"category\" and \"concat\" are no whole words";
+  EXPECT_EQ(SelectionStart(c), 7);
+
+  search.CaseSensitive = true;
+  EXPECT_FALSE(sheet.FindNext(true, search));
+}
+
+TEST_F(SheetTextTest, ReplaceAllInTextsIsOneUndoStep) {
+  TFindData search(QStringLiteral("cat"), true);
+  search.WholeWords = true;
+  Focus(a, 0, 0);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("dog"), true, true), 3);
+  EXPECT_EQ(a->Text(), QStringLiteral("Find the dog."));
+  EXPECT_EQ(b->Text(), QStringLiteral("dog and category"));
+  EXPECT_EQ(c->Text(), QStringLiteral("concat dog"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 3 replacements"));
+
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(a->Text(), QStringLiteral("Find the cat."));
+  EXPECT_EQ(b->Text(), QStringLiteral("cat and category"));
+  EXPECT_EQ(c->Text(), QStringLiteral("concat cat"));
+  EXPECT_FALSE(scheme.UndoRedo()->CanUndo());
+
+  // Replacing once: the match is replaced and stays selected, then the next one is found.
+  messages.clear();
+  Focus(b, 0, 3);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("cats"), false, true), 1);
+  EXPECT_EQ(b->Text(), QStringLiteral("cats and category"));
+  EXPECT_EQ(sheet.Focused(), c);
+  EXPECT_EQ(SelectionStart(c), 7);
+  EXPECT_TRUE(messages.empty());
+
+  sheet.SetReadOnly(true);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("x"), true, true), 0);
+  EXPECT_EQ(c->Text(), QStringLiteral("concat cat"));
+}
+
+TEST_F(SheetTextTest, ViewStateRestoresTheTextSelection) {
+  Focus(b, 8, 11);
+  sheet.SetScrollPos(QPoint(0, 25));
+  TKnot state(QStringLiteral("View"));
+  sheet.SaveViewState(state);
+  EXPECT_EQ(state.ReadString(u"FocusedElementType"), QStringLiteral("TElement_SheetTestField"));
+  box->FocusSelf();
+  sheet.SetScrollPos(QPoint(0, 0));
+  sheet.RestoreViewState(state);
+  EXPECT_EQ(sheet.Focused(), b);
+  EXPECT_EQ(Selected(b), QStringLiteral("cat"));
+  EXPECT_EQ(SelectionStart(b), 8);
+  EXPECT_EQ(sheet.ScrollPos(), QPoint(0, 25));
+}
+
+}  // namespace
+}  // namespace corvina

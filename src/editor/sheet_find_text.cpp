@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Find and replace inside text elements: the text flattened into one string per search.
+// Find and replace inside text elements, paragraph by paragraph.
 #include "editor/sheet_find_text.h"
 
-#include <vector>
+#include <utility>
 
 #include "editor/find_data.h"
 #include "editor/textor_edit_operation.h"
@@ -18,62 +18,67 @@ namespace {
 
 // An inline element: one position that matches nothing and ends a word.
 constexpr char16_t kElementMark = u'\uFFFC';
-// Between paragraphs, so that no match runs across a paragraph end.
-constexpr char16_t kParagraphMark = u'\u2029';
 
-// The text as one string, and where each paragraph starts in it.
-struct TFlatText {
-  QString Text;
-  std::vector<int> Starts;
-
-  explicit TFlatText(TTextor &Textor) {
-    for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next) {
-      if (p != Textor.FirstParagraph) Text += QChar(kParagraphMark);
-      Starts.push_back(int(Text.size()));
-      for (TPortion *portion = p->FirstPortion; portion; portion = portion->Next)
-        for (int i = 0; i < portion->Length; ++i) {
-          const int code = portion->CharAt(i);
-          Text += code < 0 ? QChar(kElementMark) : QChar(char16_t(code));
-        }
+// A paragraph's positions as characters. Matches never run across a paragraph end, so the
+// search builds one paragraph at a time and stops at the first match.
+QString ParagraphText(const TParagraph *Paragraph) {
+  QString text;
+  for (TPortion *portion = Paragraph->FirstPortion; portion; portion = portion->Next)
+    for (int i = 0; i < portion->Length; ++i) {
+      const int code = portion->CharAt(i);
+      text += code < 0 ? QChar(kElementMark) : QChar(char16_t(code));
     }
-  }
-  int IndexOf(TTextor &Textor, const TTextPosition &Position) const {
-    int paragraph = 0;
-    int offset = 0;
-    Textor.PairOf(Position, paragraph, offset);
-    return Starts[size_t(paragraph)] + offset;
-  }
-  TTextPosition PositionOf(TTextor &Textor, int Index) const {
-    int paragraph = int(Starts.size()) - 1;
-    while (paragraph > 0 && Starts[size_t(paragraph)] > Index) --paragraph;
-    TTextPosition position;
-    Textor.PositionOf(paragraph, Index - Starts[size_t(paragraph)], position);
-    return position;
-  }
-};
+  return text;
+}
 
 }  // namespace
 
 bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
                        TVisualElement *&Next) {
   TTextor &textor = Element.Textor();
-  const TFlatText flat(textor);
-  int start = Forward ? 0 : int(flat.Text.size());
-  int end = start;
+  TParagraph *first = Forward ? textor.FirstParagraph : textor.LastParagraph;
+  TTextPosition start = Forward ? first->Start() : first->End();
+  TTextPosition end = start;
   if (TSchemeTextorInteractive *interactive = Element.Interactive();
       interactive && Element.IsFocused()) {
     const TTextRange selection = interactive->GetSelection();
-    start = flat.IndexOf(textor, selection.Start);
-    end = flat.IndexOf(textor, selection.End);
-    if (start > end) std::swap(start, end);
+    start = selection.Start;
+    end = selection.End;
+    if (textor.ComparePositions(start, end) > 0) std::swap(start, end);
   }
-  const int found = Search.FindFromSelection(&Element, flat.Text, start, end, Forward);
-  if (found < 0) return Element.TVisualElement::FindNext(Search, Forward, Next);
+  int startParagraph = 0, startOffset = 0, endParagraph = 0, endOffset = 0;
+  textor.PairOf(start, startParagraph, startOffset);
+  textor.PairOf(end, endParagraph, endOffset);
+
+  // The paragraph the search starts in, and the match there.
+  TParagraph *paragraph = nullptr;
+  int found = -1;
+  if (startParagraph == endParagraph) {
+    paragraph = start.Paragraph;
+    found = Search.FindFromSelection(&Element, ParagraphText(paragraph), startOffset, endOffset,
+                                     Forward);
+  } else {
+    // A selection over a paragraph end never matches.
+    const bool past = Search.Mode == fmAfterReplace;
+    const bool atEnd = Forward == past;
+    paragraph = atEnd ? end.Paragraph : start.Paragraph;
+    found =
+        Search.FindIn(&Element, ParagraphText(paragraph), atEnd ? endOffset : startOffset, Forward);
+  }
+  while (found < 0) {
+    paragraph = Forward ? paragraph->Next : paragraph->Prev;
+    if (!paragraph) return Element.TVisualElement::FindNext(Search, Forward, Next);
+    const QString text = ParagraphText(paragraph);
+    found = Search.FindIn(&Element, text, Forward ? 0 : int(text.size()), Forward);
+  }
+
   Element.FocusSelf();
   TSchemeTextorInteractive *interactive = Element.Interactive();
   if (!interactive) return false;
-  const TTextRange match{flat.PositionOf(textor, found),
-                         flat.PositionOf(textor, found + int(Search.Text.size()))};
+  const int index = paragraph->Index();
+  TTextRange match;
+  textor.PositionOf(index, found, match.Start);
+  textor.PositionOf(index, found + int(Search.Text.size()), match.End);
   interactive->Select(match, !Forward);
   Next = nullptr;
   return true;

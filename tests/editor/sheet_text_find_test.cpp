@@ -22,7 +22,18 @@ class TElement_SheetTestField : public TTextorElement {
   }
 };
 
+// A text of several paragraphs.
+class TElement_SheetTestMemo : public TTextorElement {
+  CORVINA_ELEMENT(TElement_SheetTestMemo)
+ public:
+  explicit TElement_SheetTestMemo(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfRich | ttfNoTextWidthLimit);
+  }
+};
+
 CORVINA_DEFINE_ELEMENT(TElement_SheetTestField, TTextorElement)
+CORVINA_DEFINE_ELEMENT(TElement_SheetTestMemo, TTextorElement)
 
 namespace {
 
@@ -127,6 +138,38 @@ TEST_F(SheetTextTest, FindSelectsMatchesInTextsForwardBackwardAndWrapping) {
 
   search.CaseSensitive = true;
   EXPECT_FALSE(sheet.FindNext(true, search));
+}
+
+TEST_F(SheetTextTest, FindGoesParagraphByParagraphAndNeverAcrossAParagraphEnd) {
+  auto *memo = Child<TElement_SheetTestMemo>(doc, QRect(0, 130, 200, 60));
+  memo->SetText(QStringLiteral("big cat\r\ncat nap\r\nno match\r\nlast cat"));
+  c->SetText(QStringLiteral("nothing"));
+  TFindData search(QStringLiteral("cat"), false);
+  c->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  struct Step {
+    bool Forward;
+    int Paragraph;
+    int Start;
+  };
+  const Step steps[] = {{true, 0, 4}, {true, 1, 0}, {true, 3, 5}, {false, 1, 0}, {false, 0, 4}};
+  for (const Step &step : steps) {
+    ASSERT_TRUE(sheet.FindNext(step.Forward, search)) << step.Paragraph;
+    ASSERT_EQ(sheet.Focused(), memo);
+    const TTextRange range = memo->Interactive()->GetSelection();
+    int paragraph = 0, offset = 0;
+    memo->Textor().PairOf(range.Start, paragraph, offset);
+    EXPECT_EQ(paragraph, step.Paragraph);
+    EXPECT_EQ(offset, step.Start);
+    EXPECT_EQ(memo->Interactive()->SelectedText(), QStringLiteral("cat"));
+  }
+  SavePng(PaintAll(), QStringLiteral("sheet_find_match.png"));
+
+  search.Text = QStringLiteral("tcat");
+  EXPECT_FALSE(sheet.FindNext(true, search))
+      << "\"cat\" ends one paragraph, \"cat\" opens the next";
+  search.Text = QStringLiteral("nap");
+  search.WholeWords = true;
+  ASSERT_TRUE(sheet.FindNext(true, search)) << "a paragraph end bounds a word";
 }
 
 TEST_F(SheetTextTest, ReplaceAllInTextsIsOneUndoStep) {

@@ -8,6 +8,7 @@
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
 #include "editor/sheet_canvas.h"
+#include "editor/titled_text_elements.h"
 #include "foundation/knot.h"
 #include "model/scheme_images.h"
 #include "model/scheme_loader.h"
@@ -38,7 +39,7 @@ void AddCommand(TCommandList &List, TPaletteItem *Item) {
 TCustomDescribedElement::TCustomDescribedElement(const TElementInit &Init) : TVisualElement(Init) {}
 
 const TElementClass *&TCustomDescribedElement::DescriptionFieldClass() {
-  static const TElementClass *kind = nullptr;
+  static const TElementClass *kind = &TDescriptionField::StaticClass();
   return kind;
 }
 
@@ -510,7 +511,9 @@ TVisualElement *TTitledElementWithContent::CreateContent() {
   return m_content;
 }
 
-const TElementClass *TTitledElementWithContent::ContentClass() { return nullptr; }
+const TElementClass *TTitledElementWithContent::ContentClass() {
+  return &TTitledTextContainer::StaticClass();
+}
 
 void TTitledElementWithContent::GetPartName(TElement *Part, const TSchemeFiler *Filer,
                                             QString &Name) {

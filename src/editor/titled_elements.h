@@ -21,9 +21,9 @@ class TCustomDescribedElement : public TVisualElement {
   // The description part, or none.
   TVisualElement *DescriptionField() const { return m_description; }
   // Creates the description part when there is none (of DescriptionFieldClass) and returns
-  // it; none while no description kind is registered.
+  // it; none when that class is cleared.
   TVisualElement *CreateDescription();
-  // The kind of description parts; the unit that defines it sets it at start-up.
+  // The kind of description parts: TDescriptionField unless set otherwise (tests).
   static const TElementClass *&DescriptionFieldClass();
   // Puts the description beside the element in the coordinates of the sheet's root.
   void PlaceDescription();
@@ -149,7 +149,7 @@ class TTitledElementWithContent : public TTitledElement {
   TVisualElement *Content() const { return m_content; }
   // Creates the content part (once) of ContentClass; none while that kind is missing.
   TVisualElement *CreateContent();
-  // The kind of content parts; none by default until the text container kind exists.
+  // The kind of content parts: TTitledTextContainer by default.
   virtual const TElementClass *ContentClass();
 
   void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;

@@ -95,7 +95,9 @@ class Titled : public SheetFixture {
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
     TCustomDescribedElement::DescriptionFieldClass() = &TElement_TestNote::StaticClass();
   }
-  ~Titled() override { TCustomDescribedElement::DescriptionFieldClass() = nullptr; }
+  ~Titled() override { TCustomDescribedElement::DescriptionFieldClass() = m_descriptionClass; }
+
+  const TElementClass *m_descriptionClass = TCustomDescribedElement::DescriptionFieldClass();
 
   TElement_TestTitled *Shown(QPoint At = QPoint(10, 12)) {
     auto *e = Top<TElement_TestTitled>();

@@ -19,6 +19,7 @@
 #include "editor/beep.h"
 #include "editor/drop_down_control.h"
 #include "editor/drop_down_list.h"
+#include "editor/find_data.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
 #include "editor/sheet_settings.h"
@@ -171,6 +172,7 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
   UpdateBox();
   if (m_sheet) {
     m_sheet->SetViewSize(m_box->ClientSize());
+    m_box->SetScrollPos(m_sheet->ScrollPos());
     ViewNonPrintingCharacters->setChecked(m_sheet->Settings().NonPrintingCharacters().Value());
     if (m_box->hasFocus()) m_sheet->SetActive(true);
   } else {
@@ -284,6 +286,9 @@ void TSheetForm::OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
       break;
     case TSheet::snRevealCaret:
       if (m_sheet->CaretKind() != ckNone) RevealCaret(P1 == 1);
+      break;
+    case TSheet::snScrollPos:
+      if (!m_inBoxScroll) m_box->SetScrollPos(m_sheet->ScrollPos());
       break;
     case TSheet::snReadOnly:
       UpdateEditActions();
@@ -554,9 +559,10 @@ void TSheetForm::BoxResized(QSize ClientSize) {
   m_sheet->SetViewSize(ClientSize);
 }
 
-void TSheetForm::BoxScrolled(QPoint) {
+void TSheetForm::BoxScrolled(QPoint Position) {
+  if (!m_sheet) return;
   m_inBoxScroll = true;
-  m_box->InvalidateRect(m_box->CaretRect());
+  m_sheet->SetScrollPos(Position);
   m_inBoxScroll = false;
 }
 
@@ -593,6 +599,25 @@ void TSheetForm::CloseDropDownControl() {
 }
 
 // ---- window services ----
+
+bool TSheetForm::FindNext(TFindData &Search, bool Forward) {
+  if (!m_sheet) return false;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (m_scheme) m_scheme->BeginUndoGroup(false, QString());
+  Search.Mode = fmFindNext;
+  const bool found = m_sheet->FindNext(Forward, Search);
+  if (m_scheme) m_scheme->EndUndoGroup();
+  QGuiApplication::restoreOverrideCursor();
+  if (!found) Search.NotFound();
+  return found;
+}
+
+void TSheetForm::Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward) {
+  if (!m_sheet) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  m_sheet->Replace(Search, Replacement, All, Forward);
+  QGuiApplication::restoreOverrideCursor();
+}
 
 void TSheetForm::ExpandAll(bool OnlyNotEmpty, bool Expand) {
   if (!m_sheet || !m_scheme) return;

@@ -17,6 +17,7 @@
 namespace corvina {
 
 class TDropDownControl;
+class TFindData;
 class TScheme;
 class TSheet;
 class TVisualElement;
@@ -50,6 +51,11 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   TDropDownControl *DropDownControl() const { return m_dropDownControl.get(); }
   int ClickCount() const { return m_clickCount; }
 
+  // The sheet's search from the focused element (a plain find next); reports a miss through
+  // the search data. One undo group.
+  bool FindNext(TFindData &Search, bool Forward);
+  // The sheet's replace, under the busy cursor.
+  void Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward);
   // Sets every expand button of the sheet: with OnlyNotEmpty to whether it has content and is
   // enabled, else to Expand. One undo step.
   void ExpandAll(bool OnlyNotEmpty, bool Expand);

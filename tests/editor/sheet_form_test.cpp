@@ -293,6 +293,13 @@ TEST_F(SheetFormTest, AHintIsGivenOnceEachTimeTheMouseComesToAnElement) {
   EXPECT_EQ(probe->HintAsked, 3);
 }
 
+TEST_F(SheetFormTest, ScrollingOfTheBoxAndOfTheSheetMeet) {
+  form.Box().verticalScrollBar()->setValue(300);
+  EXPECT_EQ(sheet.ScrollPos(), QPoint(0, 300));
+  sheet.SetScrollPos(QPoint(0, 120));
+  EXPECT_EQ(form.Box().ScrollPos(), QPoint(0, 120));
+}
+
 TEST_F(SheetFormTest, PaintsTheSheetAndShowsTheTextCaret) {
   form.show();
   QImage image(form.Box().ClientSize(), QImage::Format_ARGB32_Premultiplied);

@@ -17,6 +17,23 @@
 
 namespace corvina {
 
+namespace {
+
+// Runs a step when the scope ends, on every way out.
+template <class F>
+class TAtExit {
+ public:
+  explicit TAtExit(F Step) : m_step(std::move(Step)) {}
+  ~TAtExit() { m_step(); }
+  TAtExit(const TAtExit &) = delete;
+  TAtExit &operator=(const TAtExit &) = delete;
+
+ private:
+  F m_step;
+};
+
+}  // namespace
+
 TSheet::TSheet(TSheetSettings &Settings)
     : m_settings(Settings), m_canvas(std::make_unique<TSheetCanvas>(Settings)) {
   m_activationTimer = std::make_unique<QTimer>();
@@ -281,6 +298,10 @@ void TSheet::CancelActivation(TVisualElement *Element) {
 
 void TSheet::RestartButtonTimer() { m_buttonTimer->start(); }
 
+void TSheet::WatchUserCaret(int OldKind, const QRect &OldRect) {
+  if (m_caretKind == ckText && (OldKind != ckText || OldRect != m_caretRect)) RestartButtonTimer();
+}
+
 bool TSheet::ButtonTimerActive() const { return m_buttonTimer->isActive(); }
 
 void TSheet::ButtonTimerFired() {
@@ -358,6 +379,7 @@ void TSheet::ActivateFirst() {
 }
 
 void TSheet::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
+  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && m_dropDown) {
     TDropDownItem *selected = m_dropDown->SelectedItem();
     if (!selected || selected->Selectable) CloseDropDown(true);
@@ -396,6 +418,7 @@ void TSheet::MoveFocus(bool Horizontal, bool Forward) {
 }
 
 void TSheet::KeyPress(QChar Char) {
+  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   if (Char == QLatin1Char(' ') && m_dropDown) {
     TDropDownItem *selected = m_dropDown->SelectedItem();
     if (selected && selected->HasItems()) {
@@ -421,6 +444,7 @@ TVisualElement *TSheet::HitTest(QPoint Point, bool HitSelected, bool SkipTranspa
 
 void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
                        bool Triple, bool Double) {
+  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   m_mousePoint = Point;
   if (Left) m_leftButtonDown = true;
   TVisualElement *target = nullptr;
@@ -435,6 +459,7 @@ void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift,
 }
 
 void TSheet::MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl) {
+  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   m_mousePoint = Point;
   TVisualElement *target = m_capture;
   if (!target) {

@@ -125,7 +125,7 @@ class TSheet : public TItfObject {
   bool ActivationTimerActive() const;
   // (Re)starts the wait for the left button's release, after which the caret is revealed
   // with room beside it (notification 24 with 1). The focus changing and the user moving a
-  // text caret start it.
+  // text caret start it (input routed here that moves a text caret counts as the user's).
   void RestartButtonTimer();
   bool ButtonTimerActive() const;
   // What the button timer does when it fires: waits again while the left button is down.
@@ -200,6 +200,8 @@ class TSheet : public TItfObject {
 
  private:
   void MoveFocus(bool Horizontal, bool Forward);
+  // Input that moved a text caret was the user's: the button timer starts again.
+  void WatchUserCaret(int OldKind, const QRect &OldRect);
   void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);
   void RelayoutRoot(bool HeightChanged, bool WidthChanged);
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);

@@ -101,6 +101,7 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
   int count = 0;
   bool anyFound = false;
   bool found = false;
+  bool refused = false;
   BeginUpdate();
   if (scheme) scheme->BeginUndoGroup(true, QString());
   {
@@ -119,7 +120,10 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
     found = FindNext(Forward, Search);
     anyFound = found;
     while (found) {
-      if (!m_focused || !ReplaceFound(m_focused, Replacement)) break;
+      if (!m_focused || !ReplaceFound(m_focused, Replacement)) {
+        refused = true;
+        break;
+      }
       ++count;
       Search.Mode = fmAfterReplace;
       found = FindNext(Forward, Search);
@@ -128,7 +132,10 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
   }
   if (scheme) scheme->EndUndoGroup();
   EndUpdate();
-  if (!anyFound || (!All && !found)) {
+  if (refused && count == 0) {
+    // The match lies in a text that cannot change (read-only document or element).
+    Beep();
+  } else if (!anyFound || (!All && !found)) {
     Search.NotFound();
   } else if (All) {
     const QString text = Localization().LoadStringOr(

@@ -3,6 +3,7 @@
 // view state.
 #include <gtest/gtest.h>
 
+#include "editor/beep.h"
 #include "editor/find_data.h"
 #include "editor/textor_element.h"
 #include "editor/textor_interactive.h"
@@ -201,6 +202,39 @@ TEST_F(SheetTextTest, ReplaceAllInTextsIsOneUndoStep) {
   sheet.SetReadOnly(true);
   EXPECT_EQ(sheet.Replace(search, QStringLiteral("x"), true, true), 0);
   EXPECT_EQ(c->Text(), QStringLiteral("concat cat"));
+}
+
+TEST_F(SheetTextTest, ATextThatCannotChangeRefusesReplacingWithABeep) {
+  int beeps = 0;
+  SetBeepHandler([&beeps] { ++beeps; });
+  scheme.SetReadOnly(TScheme::roReadOnly);
+  TFindData search(QStringLiteral("cat"), false);
+  Focus(b, 0, 3);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("dog"), false, true), 0);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(b->Text(), QStringLiteral("cat and category"));
+  EXPECT_TRUE(messages.empty());
+  SetBeepHandler(nullptr);
+}
+
+TEST_F(SheetTextTest, MovingTheCaretByKeyOrMouseRestartsTheButtonTimer) {
+  Focus(a, 2, 2);
+  sheet.ButtonTimerFired();
+  ASSERT_FALSE(sheet.ButtonTimerActive());
+  int key = Qt::Key_Right;
+  sheet.KeyDown(key, Qt::NoModifier);
+  EXPECT_EQ(sheet.Focused(), a);
+  EXPECT_TRUE(sheet.ButtonTimerActive()) << "the user moved the caret";
+
+  sheet.ButtonTimerFired();
+  key = Qt::Key_Shift;
+  sheet.KeyDown(key, Qt::NoModifier);
+  EXPECT_FALSE(sheet.ButtonTimerActive()) << "the caret stayed";
+
+  const QPoint inText = a->ToSheet(QPoint(a->Width() - 4, a->Height() / 2));
+  sheet.MouseDown(inText, true, false, false, false, false, false, false);
+  sheet.MouseUp(inText, true, false, false, false);
+  EXPECT_TRUE(sheet.ButtonTimerActive()) << "a click moved it";
 }
 
 TEST_F(SheetTextTest, ViewStateRestoresTheTextSelection) {

@@ -253,6 +253,8 @@ void TSheet::SetActive(bool On) {
   if (On == m_active) return;
   m_active = On;
   Notify(snActive);
+  // Selections and marks are painted differently in an inactive window.
+  InvalidateRect(nullptr);
 }
 
 // --- Marks and pending activation ---

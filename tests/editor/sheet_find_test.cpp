@@ -435,6 +435,16 @@ TEST_F(SheetTest, NotificationsOfAFocusChangeAndAScrollComeInOrder) {
   ASSERT_EQ(params.size(), 1u);
   EXPECT_EQ(params[0].first, TSheet::snScrollPos);
   EXPECT_EQ(sheet.ScrollPos(), QPoint(0, 30));
+
+  params.clear();
+  sheet.SetActive(false);
+  sheet.SetActive(false);
+  sheet.SetReadOnly(true);
+  kinds.clear();
+  for (const auto &p : params) kinds.push_back(p.first);
+  EXPECT_EQ(kinds, (std::vector<int>{TSheet::snActive, TSheet::snRepaint, TSheet::snReadOnly,
+                                     TSheet::snEditability}))
+      << "an inactive sheet paints again; the focused element's editability changed";
 }
 
 TEST_F(SheetTest, ButtonTimerRevealsTheCaretOnceTheButtonIsReleased) {

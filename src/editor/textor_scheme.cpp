@@ -2,6 +2,8 @@
 // The Textor of a text element: the element's answers in place of the plain defaults.
 #include "editor/textor_scheme.h"
 
+#include "editor/rich_attributes.h"
+
 namespace corvina {
 
 void TSchemeTextor::Changed() {
@@ -27,8 +29,18 @@ void TSchemeTextor::Layout() {
 TTextAttributes *TSchemeTextor::DefaultTextAttributes() {
   if (m_host && m_host->TextorAttached())
     if (TTextAttributes *attributes = m_host->TextorTextAttributes()) return attributes;
-  return TTextor::DefaultTextAttributes();
+  return SharedDefaultRichTextAttributes();
 }
+
+TParagraphAttributes *TSchemeTextor::DefaultParagraphAttributes() {
+  return SharedDefaultRichParagraphAttributes();
+}
+
+TParagraphAttributes *TSchemeTextor::ParagraphAttributesClass() const {
+  return new TRichParagraphAttributes;
+}
+
+TTextAttributes *TSchemeTextor::TextAttributesClass() const { return new TRichTextAttributes; }
 
 QMargins TSchemeTextor::GetInlineMargins() {
   const int vertical = AcceptsLineBreaks() ? 1 : 0;

@@ -40,11 +40,14 @@ class TSchemeTextor : public TTextor {
 
   void Changed() override;
   void Layout() override;
+  TParagraphAttributes *DefaultParagraphAttributes() override;
   TTextAttributes *DefaultTextAttributes() override;
   QMargins GetInlineMargins() override;
   int AvailableWidth() override;
+  TParagraphAttributes *ParagraphAttributesClass() const override;
   bool AcceptsLineBreaks() override;
   bool AcceptsTabs() override;
+  TTextAttributes *TextAttributesClass() const override;
   bool SameWordClass(int Before, int After) override;
   void LayoutParagraph(TParagraph *Paragraph, int Width, const QMargins &Margins,
                        QPoint Origin) override;

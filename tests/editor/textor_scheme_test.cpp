@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "editor/rich_attributes.h"
 #include "textor_test_util.h"
 
 namespace corvina {
@@ -51,7 +54,7 @@ TEST(SchemeTextor, TakesWidthsAttributesAndOptionsFromItsHost) {
   host.MultiLine = false;
   EXPECT_EQ(textor.GetInlineMargins(), QMargins(1, 0, 1, 0));
   host.Attached = false;
-  EXPECT_NE(textor.DefaultTextAttributes(), mono.get());
+  EXPECT_EQ(textor.DefaultTextAttributes(), SharedDefaultRichTextAttributes());
   EXPECT_EQ(textor.ContentOrigin(), QPoint(0, 0));
   EXPECT_TRUE(textor.SameWordClass('a', ' '));
   host.Variant = true;
@@ -59,6 +62,17 @@ TEST(SchemeTextor, TakesWidthsAttributesAndOptionsFromItsHost) {
   textor.SetHost(nullptr);
   EXPECT_EQ(textor.AvailableWidth(), 0);
   EXPECT_FALSE(textor.AcceptsLineBreaks());
+}
+
+// A text element's text is rich: new runs and paragraphs get the rich attribute classes.
+TEST(SchemeTextor, UsesTheRichAttributeClasses) {
+  TSchemeTextor textor;
+  EXPECT_EQ(textor.DefaultParagraphAttributes(), SharedDefaultRichParagraphAttributes());
+  EXPECT_EQ(textor.DefaultTextAttributes(), SharedDefaultRichTextAttributes());
+  std::unique_ptr<TTextAttributes> text(textor.TextAttributesClass());
+  std::unique_ptr<TParagraphAttributes> paragraph(textor.ParagraphAttributesClass());
+  EXPECT_NE(dynamic_cast<TRichTextAttributes *>(text.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TRichParagraphAttributes *>(paragraph.get()), nullptr);
 }
 
 TEST(SchemeTextor, LaysOutAndFitsInsideTheHostsBracket) {

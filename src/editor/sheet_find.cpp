@@ -69,6 +69,8 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
       // After wrapping, the start element has now been searched from its other end too.
       if (wrapped && current == start) break;
       if (next && !IsInFindScope(Search.Scope, next)) next = nullptr;
+      // Only a wrap may come back to the element just searched.
+      if (next == current) next = nullptr;
       if (!next && Search.Wrap && !wrapped) {
         wrapped = true;
         TVisualElement *scope = Search.Scope ? Search.Scope : m_root;

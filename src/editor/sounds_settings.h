@@ -7,7 +7,8 @@
 namespace corvina {
 
 // The group "Sounds" with one boolean "Enabled" (on by default). The program has one,
-// created on first use without a parent; the settings tree attaches it under "Sheet".
+// created on first use without a parent; the settings tree attaches it under "Sheet" and
+// must detach it again before freeing that group, since the group would free its subs.
 class TSoundsSettings : public TProperty {
  public:
   explicit TSoundsSettings(TProperty *Parent, const QString &Name = QStringLiteral("Sounds"));

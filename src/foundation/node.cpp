@@ -11,15 +11,35 @@ TNode::~TNode() {
     ParentChanged();
     parent->SubsChanged();
   }
-  // Free the subs, the last first, without recursion: always delete a deepest-last leaf, so
-  // no destructor below has subs of its own to free. The cursor climbs back to the leaf's
-  // parent, keeping the whole pass linear.
+  // Frees the subs, the last first, without recursion. Each sub is taken out of its
+  // parent's list before anything below it is freed, so no node still in the tree ever
+  // hears of the teardown; it keeps its parent only as the way back up. A node is freed once
+  // its own subs are gone, so a parent outlives the destructors of its subs. No hooks run:
+  // a parent being thrown away has nothing to learn from losing its subs.
   TNode *n = m_lastSub;
   while (n) {
-    while (n->m_lastSub) n = n->m_lastSub;
     TNode *parent = n->m_parent;
-    delete n;
-    n = parent == this ? m_lastSub : parent;
+    parent->m_lastSub = n->m_previous;
+    if (parent->m_lastSub)
+      parent->m_lastSub->m_next = nullptr;
+    else
+      parent->m_firstSub = nullptr;
+    n->m_previous = nullptr;
+    if (n->m_lastSub) {
+      n = n->m_lastSub;
+      continue;
+    }
+    // A detached leaf: free it, and every parent its freeing leaves without subs.
+    for (;;) {
+      n->m_parent = nullptr;
+      delete n;
+      if (parent == this || parent->m_lastSub) {
+        n = parent->m_lastSub;
+        break;
+      }
+      n = parent;
+      parent = n->m_parent;
+    }
   }
 }
 

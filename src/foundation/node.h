@@ -10,8 +10,10 @@
 namespace corvina {
 
 // A node owns its subs, kept in a doubly linked list in their order. Destroying a node
-// detaches it from its parent and then frees its subs, the last first; both the freeing and
-// every walk below are iterative, so trees of any depth are safe.
+// detaches it from its parent and then frees its subs, the last first: each sub is detached
+// (without hooks) before its own subs are freed, and freed after them, so a parent outlives
+// its subs' destructors. Both the freeing and every walk below are iterative, so trees of
+// any depth are safe.
 //
 // C++ runs a destructor after the derived parts are gone: the hooks called while a node is
 // being destroyed are those of TNode. A derived class that must see its own hooks on

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Links, moves with their hooks, walks and deep trees of TNode; handler rules of TItfObject.
+#include "foundation/node.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "foundation/node.h"
 
 namespace corvina {
 namespace {
@@ -117,6 +117,40 @@ TEST_F(NodeTest, TreeWalksAndIndexes) {
   EXPECT_EQ(log, "b1:3 b:3 a2:3 a1:3 a:3 r:3 ");
 }
 
+// Destroying a tree: no node left in the tree hears of it, every node is detached before
+// anything below it is freed, and a node's destructor still finds its own subs' parent alive.
+class Teardown : public TNode {
+ public:
+  Teardown(std::string name, std::string *log) : m_name(std::move(name)), m_log(log) {}
+  ~Teardown() override {
+    *m_log += m_name + (Parent() ? "(attached) " : " ");
+    if (FirstSub()) *m_log += "subs-left ";
+  }
+  void ParentChanged() override { *m_log += m_name + ".ParentChanged "; }
+  void SubsChanged() override { *m_log += m_name + ".SubsChanged "; }
+  std::string m_name;
+  std::string *m_log;
+};
+
+TEST(NodeTeardown, SubsAreDetachedBeforeTheirSubsAreFreedAndHearNoHooks) {
+  std::string log;
+  auto *outside = new Teardown("P", &log);
+  auto *a = new Teardown("A", &log);
+  a->SetParent(outside);
+  auto *b = new Teardown("B", &log);
+  b->SetParent(a);
+  (new Teardown("C", &log))->SetParent(b);
+  (new Teardown("D", &log))->SetParent(b);
+  (new Teardown("E", &log))->SetParent(a);
+  log.clear();
+  delete a;
+  // The top goes first, still holding its subs; only the parent outside the destroyed tree
+  // hears of it; the subs go last first, each after its own subs, none attached when it goes.
+  EXPECT_EQ(log, "A(attached) subs-left P.SubsChanged E D C B ");
+  EXPECT_EQ(outside->FirstSub(), nullptr);
+  delete outside;
+}
+
 TEST(NodeDepth, DeepChainIsBuiltWalkedAndFreedWithoutRecursion) {
   auto root = std::make_unique<TNode>();
   TNode *tip = root.get();
@@ -157,16 +191,24 @@ TEST(Notify, LastRegisteredFirstAndChangesDuringNotify) {
   const Case cases[] = {
       {"plain order", [](TItfObject &, Recorder *) {}, "d1 c1 b1 a1 "},
       {"handler removes itself",
-       [](TItfObject &o, Recorder *r) { r[2].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[2]); }; },
+       [](TItfObject &o, Recorder *r) {
+         r[2].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[2]); };
+       },
        "d1 c1 b1 a1 "},
       {"handler removes one not yet called",
-       [](TItfObject &o, Recorder *r) { r[3].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[1]); }; },
+       [](TItfObject &o, Recorder *r) {
+         r[3].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[1]); };
+       },
        "d1 c1 a1 "},
       {"handler removes one already called",
-       [](TItfObject &o, Recorder *r) { r[1].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[3]); }; },
+       [](TItfObject &o, Recorder *r) {
+         r[1].action = [&o, r] { o.RemoveNotifyHandler(kOn, &r[3]); };
+       },
        "d1 c1 b1 a1 "},
       {"handler adds one: not called now",
-       [](TItfObject &o, Recorder *r) { r[2].action = [&o, r] { o.AddNotifyHandler(kOn, &r[4]); }; },
+       [](TItfObject &o, Recorder *r) {
+         r[2].action = [&o, r] { o.AddNotifyHandler(kOn, &r[4]); };
+       },
        "d1 c1 b1 a1 "},
   };
   for (const Case &c : cases) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Loading and saving a document of 100,000 elements with keys and parts, against the bare
-// knot parse of the same file.
+// knot parse of the same file. Both loads include reading the file and freeing the knot
+// tree; neither includes freeing the loaded document.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -41,9 +42,9 @@ class TBenchText : public TElement {
  private:
   QString Key(const TSchemeFiler *Filer) {
     if (!IsStoredInOwnerKnot(Filer)) return QStringLiteral("Text");
-    QString Name;
-    GetKnotName(Filer, Name);
-    return Name;
+    QString name;
+    GetKnotName(Filer, name);
+    return name;
   }
 };
 CORVINA_DEFINE_ELEMENT(TBenchText, TElement)
@@ -105,24 +106,24 @@ class TElement_Group : public TElement {
   }
   void Load(TSchemeLoader &Loader, TKnot &Knot) override {
     TElement::Load(Loader, Knot);
-    TElementClassList Kinds;
-    CollectAcceptedKinds(Kinds);
+    TElementClassList kinds;
+    CollectAcceptedKinds(kinds);
     // The parts have read their knots; every other sub-knot is a child.
-    for (TNode *Node = Knot.FirstSub(); Node; Node = Node->Next()) {
-      auto *Sub = static_cast<TKnot *>(Node);
-      if (Sub->IsRead()) continue;
-      Sub->SetRead(true);
-      const TElementClass *Kind = &TElement_Unaccepted::StaticClass();
-      for (const TElementClass *Candidate : Kinds)
-        if (Candidate->KindName() == Sub->Name()) Kind = Candidate;
-      TElement *Child = Kind->Create(Scheme(), this);
-      Child->Load(Loader, *Sub);
+    for (TNode *node = Knot.FirstSub(); node; node = node->Next()) {
+      auto *sub = static_cast<TKnot *>(node);
+      if (sub->IsRead()) continue;
+      sub->SetRead(true);
+      const TElementClass *kind = &TElement_Unaccepted::StaticClass();
+      for (const TElementClass *candidate : kinds)
+        if (candidate->KindName() == sub->Name()) kind = candidate;
+      TElement *child = kind->Create(Scheme(), this);
+      child->Load(Loader, *sub);
     }
   }
   void Save(TSchemeSaver &Saver, TKnot &Knot) override {
     TElement::Save(Saver, Knot);
-    for (TElement *Child = FirstElement(); Child; Child = Child->NextElement())
-      if (!Child->IsPart()) Child->Save(Saver, *Knot.AddKnot(Child->ClassType().KindName()));
+    for (TElement *child = FirstElement(); child; child = child->NextElement())
+      if (!child->IsPart()) child->Save(Saver, *Knot.AddKnot(child->ClassType().KindName()));
   }
 };
 CORVINA_DEFINE_ELEMENT(TElement_Group, TElement)
@@ -131,68 +132,66 @@ constexpr int kGroups = 100;
 constexpr int kRecordsPerGroup = 1000;  // 100,000 records, each with two parts
 
 std::unique_ptr<TScheme> NewScheme(TElementMessages &Log) {
-  auto Scheme =
+  auto scheme =
       std::make_unique<TScheme>(&TElement_Group::StaticClass(), QStringLiteral("Corvina"));
-  Scheme->SetMessages(&Log);
-  return Scheme;
+  scheme->SetMessages(&Log);
+  return scheme;
 }
 
 // The document file, written once for all benchmarks.
 class TDocument {
  public:
   TDocument() {
-    TElementMessages Log;
-    auto Scheme = NewScheme(Log);
-    auto *Root = static_cast<TElement_Group *>(Scheme->Root());
-    Root->Caption->Text = QStringLiteral("Collection");
+    TElementMessages log;
+    auto scheme = NewScheme(log);
+    auto *root = static_cast<TElement_Group *>(scheme->Root());
+    root->Caption->Text = QStringLiteral("Collection");
     for (int g = 0; g < kGroups; ++g) {
-      auto *Group = TElement::New<TElement_Group>(Scheme.get(), Root, nullptr);
-      Group->Caption->Text = QStringLiteral("Group %1").arg(g);
+      auto *group = TElement::New<TElement_Group>(scheme.get(), root, nullptr);
+      group->Caption->Text = QStringLiteral("Group %1").arg(g);
       for (int r = 0; r < kRecordsPerGroup; ++r) {
-        auto *Record = TElement::New<TElement_Record>(Scheme.get(), Group, nullptr);
-        Record->Value = QStringLiteral("Value of record %1 in group %2").arg(r).arg(g);
-        Record->Count = r * 7;
-        Record->Title->Text = QStringLiteral("Record %1").arg(r);
-        Record->Note->Text = QStringLiteral("note <%1> & \"more\"").arg(r);
+        auto *record = TElement::New<TElement_Record>(scheme.get(), group, nullptr);
+        record->Value = QStringLiteral("Value of record %1 in group %2").arg(r).arg(g);
+        record->Count = r * 7;
+        record->Title->Text = QStringLiteral("Record %1").arg(r);
+        record->Note->Text = QStringLiteral("note <%1> & \"more\"").arg(r);
       }
     }
     FileName = Folder.filePath(QStringLiteral("big.cvn"));
-    Scheme->SaveToFile(FileName);
+    scheme->SaveToFile(FileName);
   }
   QTemporaryDir Folder;
   QString FileName;
 };
 
 const TDocument &Document() {
-  static TDocument Instance;
-  return Instance;
+  static TDocument instance;
+  return instance;
 }
 
+// The same file read into a knot tree and freed again, as a document load does with it.
 void BM_KnotParseOnly(benchmark::State &State) {
-  const QString &FileName = Document().FileName;
+  const QString &fileName = Document().FileName;
   for (auto _ : State) {
-    auto Knot = std::make_unique<TKnot>();
-    Knot->LoadFromFile(FileName);
-    benchmark::DoNotOptimize(Knot.get());
-    State.PauseTiming();
-    Knot.reset();
-    State.ResumeTiming();
+    TKnot knot;
+    knot.LoadFromFile(fileName);
+    benchmark::DoNotOptimize(knot.FirstSub());
   }
 }
 BENCHMARK(BM_KnotParseOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SchemeLoadFromFile(benchmark::State &State) {
-  const QString &FileName = Document().FileName;
+  const QString &fileName = Document().FileName;
   for (auto _ : State) {
     State.PauseTiming();
-    TElementMessages Log;
-    auto Scheme = NewScheme(Log);
+    TElementMessages log;
+    auto scheme = NewScheme(log);
     State.ResumeTiming();
-    Scheme->LoadFromFile(FileName);
+    scheme->LoadFromFile(fileName);
     State.PauseTiming();
-    if (Log.Count() != 0) State.SkipWithError("the document reported messages");
-    State.counters["Elements"] = Scheme->ElementCount();
-    Scheme.reset();
+    if (log.Count() != 0) State.SkipWithError("the document reported messages");
+    State.counters["Elements"] = scheme->ElementCount();
+    scheme.reset();
     State.ResumeTiming();
   }
 }
@@ -206,23 +205,23 @@ struct TLoaded {
 };
 
 void BM_SchemeSaveToText(benchmark::State &State) {
-  TLoaded Loaded;
+  TLoaded loaded;
   for (auto _ : State) {
-    auto Knot = std::make_unique<TKnot>();
-    Loaded.Scheme->SaveToKnot(Loaded.Scheme->Root(), fmDocument, kDocumentSaveOptions, *Knot);
-    benchmark::DoNotOptimize(Knot->SaveToBytes(TTextEncoding::Utf8));
+    auto knot = std::make_unique<TKnot>();
+    loaded.Scheme->SaveToKnot(loaded.Scheme->Root(), fmDocument, kDocumentSaveOptions, *knot);
+    benchmark::DoNotOptimize(knot->SaveToBytes(TTextEncoding::Utf8));
     State.PauseTiming();
-    Knot.reset();
+    knot.reset();
     State.ResumeTiming();
   }
 }
 BENCHMARK(BM_SchemeSaveToText)->Unit(benchmark::kMillisecond);
 
 void BM_SchemeSaveToFile(benchmark::State &State) {
-  TLoaded Loaded;
-  QTemporaryDir Folder;
-  const QString Target = Folder.filePath(QStringLiteral("saved.cvn"));
-  for (auto _ : State) Loaded.Scheme->SaveToFile(Target);  // includes fsync and rename
+  TLoaded loaded;
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("saved.cvn"));
+  for (auto _ : State) loaded.Scheme->SaveToFile(target);  // includes fsync and rename
 }
 BENCHMARK(BM_SchemeSaveToFile)->Unit(benchmark::kMillisecond);
 

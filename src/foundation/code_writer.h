@@ -22,8 +22,9 @@ class TCodeWriter {
 
   // Appends Text to the last line (the first call creates the first line). A line that is
   // still empty first gets Level x IndentWidth indent characters when indentation is on.
-  // Empty text writes nothing.
-  virtual void Write(QStringView Text);
+  // Empty text writes nothing. Not virtual: the knot writer appends to the line buffer
+  // directly (LineBuffer) for speed, so an override would not see all the text.
+  void Write(QStringView Text);
 
   // Write of Format with its %1, %2... markers replaced by Args (texts or numbers).
   template <class... TArgs>

@@ -2,6 +2,7 @@
 // The ordered tree node that every tree of the program is built on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,14 @@ class TNode : public TItfObject {
   void SendToSelfAndAncestors(int Msg, intptr_t P1, intptr_t P2);
   void Broadcast(int Msg, intptr_t P1, intptr_t P2, bool Forward, bool Recursive);
 
+  // A mark a family of nodes sets on its members (0: none), so that a walk over a mixed tree
+  // tells them apart without a dynamic_cast. Each family sets it in its constructor and
+  // clears it in its destructor, so it holds exactly while the family's part exists.
+  uint8_t FamilyMark() const { return m_familyMark; }
+
+ protected:
+  void SetFamilyMark(uint8_t Mark) { m_familyMark = Mark; }
+
  private:
   void Unlink();
   void LinkBefore(TNode *NewParent, TNode *Before);
@@ -90,6 +99,7 @@ class TNode : public TItfObject {
   TNode *m_lastSub = nullptr;
   TNode *m_next = nullptr;
   TNode *m_previous = nullptr;
+  uint8_t m_familyMark = 0;
 };
 
 }  // namespace corvina

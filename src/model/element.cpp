@@ -54,6 +54,7 @@ const TElementClass &TElement::StaticClass() {
 }
 
 TElement::TElement(const TElementInit &Init) : m_scheme(Init.Scheme), m_kindFlags(Init.KindFlags) {
+  SetFamilyMark(kElementFamilyMark);
   if (m_scheme) m_id = m_scheme->RegisterElement(this);
 }
 
@@ -75,6 +76,7 @@ TElement::~TElement() {
   BeginDestroy();
   if (m_scheme) m_scheme->UnregisterElement(this);
   m_messages.reset();
+  SetFamilyMark(0);
   // Detaching and freeing the subs is TNode's work; its hooks are TNode's by now, so the
   // element sends no request 2 through a tree that is being torn down.
 }
@@ -108,9 +110,19 @@ TElementMessages &TElement::EnsureMessages() {
   return *m_messages;
 }
 
-TElement *TElement::ParentElement() const { return dynamic_cast<TElement *>(Parent()); }
-TElement *TElement::FirstElement() const { return dynamic_cast<TElement *>(FirstSub()); }
-TElement *TElement::NextElement() const { return dynamic_cast<TElement *>(Next()); }
+namespace {
+
+// The node as an element, or none: what a dynamic_cast would answer, read from the family
+// mark, since these walks run for every element of every load, request and check.
+TElement *AsElement(TNode *Node) {
+  return Node && Node->FamilyMark() == kElementFamilyMark ? static_cast<TElement *>(Node) : nullptr;
+}
+
+}  // namespace
+
+TElement *TElement::ParentElement() const { return AsElement(Parent()); }
+TElement *TElement::FirstElement() const { return AsElement(FirstSub()); }
+TElement *TElement::NextElement() const { return AsElement(Next()); }
 
 bool TElement::IsValid() const { return !m_messages || !m_messages->HasKinds(kNotValidKinds); }
 

@@ -41,6 +41,9 @@ enum : uint8_t {
   ekValueRequired = 0x80,  // no value gives the message "The value must be [set]"
 };
 
+// The family mark (TNode::FamilyMark) of every element.
+constexpr uint8_t kElementFamilyMark = 1;
+
 // Request codes of HandleMessage understood by every element; kinds define more.
 enum : int {
   rqAncestryChanged = 2,  // to the element and its descendants after a move
@@ -273,6 +276,7 @@ class TElement : public TNode {
  private:
   friend class TScheme;
   friend class TElementClass;
+  friend class TElementIndex;
   static TElement *AttachNew(TElement *Element, TNode *Parent, TNode *Before);
 
   TScheme *m_scheme;
@@ -284,6 +288,8 @@ class TElement : public TNode {
   // that share an ID) and the place in the check queue.
   uint64_t m_registration = 0;
   int m_queueIndex = -1;
+  // The next element of the scheme with the same identifier (see TElementIndex).
+  TElement *m_sameID = nullptr;
 };
 
 }  // namespace corvina

@@ -27,8 +27,8 @@ TScheme::~TScheme() {
   m_checkQueue.clear();
   // Elements created in this scheme outside the root's tree outlive it only as orphans: they
   // forget the scheme so that their own destruction does not reach back into it.
-  for (auto &[id, element] : m_index) element->m_scheme = nullptr;
-  m_index.clear();
+  m_index.ForEach([](TElement *element) { element->m_scheme = nullptr; });
+  m_index.Clear();
 }
 
 // --- Identifiers and the index ---
@@ -37,41 +37,22 @@ int TScheme::RegisterElement(TElement *Element) {
   Element->m_registration = m_nextRegistration++;
   const int id = s_idCounter.fetch_add(1, std::memory_order_relaxed) + 1;
   Element->m_id = id;
-  m_index.emplace(id, Element);
+  m_index.Insert(Element);
   return id;
 }
 
 void TScheme::UnregisterElement(TElement *Element) {
-  auto [first, last] = m_index.equal_range(Element->m_id);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == Element) {
-      m_index.erase(it);
-      break;
-    }
-  }
+  m_index.Erase(Element);
   DropFromQueue(Element);
 }
 
 void TScheme::ChangeID(TElement *Element, int NewID) {
-  auto [first, last] = m_index.equal_range(Element->m_id);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == Element) {
-      m_index.erase(it);
-      break;
-    }
-  }
+  m_index.Erase(Element);
   Element->m_id = NewID;
-  m_index.emplace(NewID, Element);
+  m_index.Insert(Element);
 }
 
-TElement *TScheme::FindElementByID(int ID) const {
-  if (ID == 0) return nullptr;
-  auto [first, last] = m_index.equal_range(ID);
-  TElement *found = nullptr;
-  for (auto it = first; it != last; ++it)
-    if (!found || it->second->m_registration < found->m_registration) found = it->second;
-  return found;
-}
+TElement *TScheme::FindElementByID(int ID) const { return ID == 0 ? nullptr : m_index.Find(ID); }
 
 void TScheme::RaiseIDCounter(int ID) {
   int current = s_idCounter.load(std::memory_order_relaxed);

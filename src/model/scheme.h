@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/itf_object.h"
+#include "model/element_index.h"
 
 namespace corvina {
 
@@ -49,7 +49,7 @@ class TScheme : public TItfObject {
   // None for 0 and for identifiers no element of this scheme has. When elements share an
   // identifier, the one registered first.
   TElement *FindElementByID(int ID) const;
-  int ElementCount() const { return int(m_index.size()); }
+  int ElementCount() const { return m_index.Count(); }
   // Raises the process-wide counter to ID when ID is larger, so later identifiers stay unique.
   static void RaiseIDCounter(int ID);
   // The last identifier handed out (0 before the first).
@@ -118,7 +118,7 @@ class TScheme : public TItfObject {
   QString m_fileName;
   // The element list, as an index by identifier; each element remembers its registration
   // order, which decides between elements that share an identifier.
-  std::unordered_multimap<int, TElement *> m_index;
+  TElementIndex m_index;
   uint64_t m_nextRegistration = 1;
   // Elements waiting for their check, in queue order; entries of elements that left the
   // scheme meanwhile are null.

@@ -119,6 +119,7 @@ void TDropDownControl::paintEvent(QPaintEvent *Event) {
   const int top = TopRow();
   TSheetCanvas &canvas = sheet->Canvas();
   const QRect rows(0, 0, viewport()->width(), viewport()->height());
+  canvas.SetDevicePixelRatio(painter.device()->devicePixelRatioF());
   canvas.BeginPaint(rows.intersected(area));
   for (int i = top; i < int(m_rows.size()); ++i) {
     const QRect row(0, (i - top) * h, viewport()->width(), h);
@@ -126,6 +127,7 @@ void TDropDownControl::paintEvent(QPaintEvent *Event) {
     if (row.intersects(area)) m_rows[i]->Paint(canvas, row, i == m_current);
   }
   canvas.EndPaint(painter);
+  canvas.SetDevicePixelRatio(1);
 }
 
 int TDropDownControl::RowAt(QPoint ViewportPoint) const {
@@ -249,11 +251,11 @@ void TDropDownControl::UpdateHint() {
     m_hint->setAutoFillBackground(true);
     m_hint->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_hint->setMargin(2);
-    m_hint->setWordWrap(true);
   }
   QScreen *screen = this->screen();
   const int maxWidth = screen ? screen->geometry().width() / 4 : 300;
   m_hint->setText(item->Hint);
+  m_hint->setWordWrap(m_hint->fontMetrics().horizontalAdvance(item->Hint) > maxWidth);
   m_hint->setMaximumWidth(maxWidth);
   m_hint->adjustSize();
   const int rowTop = (m_current - TopRow()) * m_list.ItemHeight();

@@ -3,6 +3,7 @@
 #include "editor/sheet_canvas.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 #include "editor/device_context_manager.h"
@@ -82,8 +83,10 @@ void TCustomSheetCanvas::BeginPaint(const QRect &Rect) {
   m_offset = QPoint();
   // An empty pass still gets an image to paint on; EndPaint copies none of it.
   m_emptyPass = Rect.isEmpty();
-  m_target = std::make_unique<QImage>(std::max(Rect.width(), 1), std::max(Rect.height(), 1),
+  m_target = std::make_unique<QImage>(std::max(qCeil(Rect.width() * m_ratio), 1),
+                                      std::max(qCeil(Rect.height() * m_ratio), 1),
                                       QImage::Format_ARGB32_Premultiplied);
+  m_target->setDevicePixelRatio(m_ratio);
   m_target->fill(PlatformToQColor(clWindow));
   m_painter = std::make_unique<QPainter>(m_target.get());
   m_paintFontKind = cfkNone;

@@ -47,6 +47,10 @@ class TCustomSheetCanvas {
   // Starts a pass over a sheet rectangle: a new image of its size, filled with the window
   // colour.
   void BeginPaint(const QRect &Rect);
+  // Device pixels per sheet pixel of the passes that begin from now on: a window on a
+  // high-density screen paints at its own density so that text and frames stay sharp.
+  qreal DevicePixelRatio() const { return m_ratio; }
+  void SetDevicePixelRatio(qreal Ratio) { m_ratio = Ratio > 0 ? Ratio : 1; }
   // Copies the image opaquely to Surface (sheet coordinates) with its corner at
   // PaintOrigin, and ends the pass.
   void EndPaint(QPainter &Surface);
@@ -140,6 +144,7 @@ class TCustomSheetCanvas {
   // The metrics of the font selected into the measuring image.
   std::optional<QFontMetrics> m_measureMetrics;
   bool m_emptyPass = false;
+  qreal m_ratio = 1;
   QPoint m_paintOrigin;
   QPoint m_offset;
   QRect m_clipRect;

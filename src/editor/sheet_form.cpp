@@ -22,6 +22,7 @@
 #include "editor/find_data.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
+#include "editor/sheet_canvas.h"
 #include "editor/sheet_settings.h"
 #include "editor/simple_elements.h"
 #include "editor/textor.h"
@@ -567,9 +568,12 @@ void TSheetForm::BoxScrolled(QPoint Position) {
 }
 
 void TSheetForm::BoxPaint(QPainter &Painter, const QRect &Rect) {
-  if (m_sheet)
+  if (m_sheet) {
+    TSheetCanvas &canvas = m_sheet->Canvas();
+    canvas.SetDevicePixelRatio(Painter.device()->devicePixelRatioF());
     m_sheet->Paint(Painter, Rect, 0);
-  else
+    canvas.SetDevicePixelRatio(1);
+  } else
     Painter.fillRect(Rect, m_box->palette().base());
 }
 

@@ -100,11 +100,11 @@ void XDo(const QStringList &Arguments) {
   Settle(150);
 }
 
-class SheetFormInX : public SheetFixture {
+class DISABLED_SheetFormInX : public SheetFixture {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kChildVariable))
-      GTEST_SKIP() << "runs inside the X server the SheetFormXvfb test starts";
+      GTEST_SKIP() << "runs inside the X server that SheetFormXvfb starts";
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
     doc = Top<TElement_TestPanel>();
     memo = Child<TElement_XvfbMemo>(doc, QRect(10, 10, 400, 60));
@@ -173,7 +173,7 @@ class SheetFormInX : public SheetFixture {
   QString window;
 };
 
-TEST_F(SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
+TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
   const QString suffix = ratio > 1.5 ? QStringLiteral("_x2") : QString();
   // Type at the end of the text.
   Click(memo->ToSheet(QPoint(memo->Width() - 6, memo->Height() / 2)));
@@ -254,7 +254,14 @@ TEST(SheetFormXvfb, RealWindowUnderRealInput) {
     if (server.state() == QProcess::Running) display = n;
   }
   ASSERT_GE(display, 0) << "no free display for Xvfb";
-  QThread::msleep(200);
+  // A layout with the accented letters on keys of their own: xdotool then types them without
+  // remapping a spare key for each letter, which a busy window may read after the remapping
+  // is undone.
+  QProcess layout;
+  layout.start(
+      QStringLiteral("setxkbmap"),
+      {QStringLiteral("-display"), QStringLiteral(":%1").arg(display), QStringLiteral("fr")});
+  if (layout.waitForStarted(5000)) layout.waitForFinished(10000);
   for (const char *scale : {"1", "2"}) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -268,7 +275,8 @@ TEST(SheetFormXvfb, RealWindowUnderRealInput) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SheetFormInX.*")});
+                {QStringLiteral("--gtest_filter=DISABLED_SheetFormInX.*"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted(10000));
     const bool finished = child.waitForFinished(180000);
     if (!finished) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWheelEvent>
+#include <memory>
 
 #include "editor/editor_hooks.h"
 #include "editor/panel_element.h"
@@ -42,8 +43,8 @@ struct TBenchWindow {
     QStringList paragraphs;
     paragraphs.reserve(kParagraphs);
     for (int i = 0; i < kParagraphs; ++i)
-      paragraphs << QStringLiteral("Paragraph %1 of the long text, with a few words in it.")
-                        .arg(i + 1);
+      paragraphs
+          << QStringLiteral("Paragraph %1 of the long text, with a few words in it.").arg(i + 1);
     text->SetText(paragraphs.join(u'\n'));
     text->SetVisualParent(doc);
     doc->SetVisualParent(sheet.Root());
@@ -72,9 +73,12 @@ struct TBenchWindow {
   TSheetForm form;
 };
 
+// Freed before the application ends, as widgets must be.
+std::unique_ptr<TBenchWindow> g_window;
+
 TBenchWindow &Window() {
-  static TBenchWindow window;
-  return window;
+  if (!g_window) g_window = std::make_unique<TBenchWindow>();
+  return *g_window;
 }
 
 void PaintAt(benchmark::State &State, double Fraction) {
@@ -93,9 +97,21 @@ void PaintAt(benchmark::State &State, double Fraction) {
 void BM_SheetPaint_Top(benchmark::State &State) { PaintAt(State, 0); }
 void BM_SheetPaint_Middle(benchmark::State &State) { PaintAt(State, 0.5); }
 void BM_SheetPaint_End(benchmark::State &State) { PaintAt(State, 1); }
-BENCHMARK(BM_SheetPaint_Top)->Name("BM_SheetPaint/top")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SheetPaint_Middle)->Name("BM_SheetPaint/middle")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SheetPaint_End)->Name("BM_SheetPaint/end")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPaint_Top)
+    ->Name("BM_SheetPaint/top")
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPaint_Middle)
+    ->Name("BM_SheetPaint/middle")
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPaint_End)
+    ->Name("BM_SheetPaint/end")
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // One notch of the wheel in the middle of the text, alternately down and up: the box moves
 // the pixels it has and the sheet paints the strip that came into view.
@@ -106,15 +122,18 @@ void BM_SheetWheelStep(benchmark::State &State) {
   const QPointF at(400, 300);
   int direction = -120;
   for (auto _ : State) {
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, direction),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, direction), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     QApplication::processEvents();
     direction = -direction;
   }
   State.counters["top_px"] = w.form.Box().ScrollPos().y();
 }
-BENCHMARK(BM_SheetWheelStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetWheelStep)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina
@@ -125,5 +144,6 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  corvina::g_window.reset();
   return 0;
 }

@@ -462,6 +462,13 @@ void TSheetForm::BoxInputMethod(QInputMethodEvent &Event) {
     for (const QChar c : Event.commitString()) m_sheet->KeyPress(c);
 }
 
+QVariant TSheetForm::BoxInputMethodQuery(Qt::InputMethodQuery Query) {
+  if (auto *host = dynamic_cast<TTextorEditHost *>(Focused()))
+    if (TSchemeTextorInteractive *interactive = host->EditInteractive())
+      return interactive->InputMethodQuery(Query);
+  return {};
+}
+
 // ---- mouse ----
 
 void TSheetForm::BoxMousePress(QPoint Point, QPoint ScreenPoint, Qt::MouseButton Button,

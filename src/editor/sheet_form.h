@@ -89,6 +89,7 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void BoxKeyPress(QKeyEvent &Event) override;
   void BoxKeyRelease(QKeyEvent &Event) override;
   void BoxInputMethod(QInputMethodEvent &Event) override;
+  QVariant BoxInputMethodQuery(Qt::InputMethodQuery Query) override;
   void BoxMousePress(QPoint Point, QPoint ScreenPoint, Qt::MouseButton Button,
                      Qt::KeyboardModifiers Modifiers) override;
   void BoxMouseMove(QPoint Point, Qt::KeyboardModifiers Modifiers) override;

@@ -250,6 +250,10 @@ QVariant TRangeBox::inputMethodQuery(Qt::InputMethodQuery Query) const {
     case Qt::ImHints:
       return int(Qt::ImhMultiLine);
     default:
+      if (m_client) {
+        const QVariant answer = m_client->BoxInputMethodQuery(Query);
+        if (answer.isValid()) return answer;
+      }
       return QAbstractScrollArea::inputMethodQuery(Query);
   }
 }

@@ -31,6 +31,9 @@ class TRangeBoxClient {
   virtual void BoxKeyPress(QKeyEvent &Event) = 0;
   virtual void BoxKeyRelease(QKeyEvent &Event) = 0;
   virtual void BoxInputMethod(QInputMethodEvent &Event) = 0;
+  // The client's answer to an input-method query other than the cursor rectangle (which the
+  // box answers from its caret); an invalid value leaves it to the box.
+  virtual QVariant BoxInputMethodQuery(Qt::InputMethodQuery Query) = 0;
   virtual void BoxMousePress(QPoint Point, QPoint ScreenPoint, Qt::MouseButton Button,
                              Qt::KeyboardModifiers Modifiers) = 0;
   virtual void BoxMouseMove(QPoint Point, Qt::KeyboardModifiers Modifiers) = 0;
@@ -83,6 +86,9 @@ class TRangeBox : public QAbstractScrollArea {
   QRect CaretRect() const { return m_caret; }
   bool CaretShown() const { return m_caretOn; }
 
+  // The caret's rectangle for the cursor rectangle; other queries go to the client.
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+
   QPoint ToContent(QPoint ViewportPoint) const { return ViewportPoint + ScrollPos(); }
 
  protected:
@@ -103,7 +109,6 @@ class TRangeBox : public QAbstractScrollArea {
   void scrollContentsBy(int Dx, int Dy) override;
   bool focusNextPrevChild(bool Next) override;
   void inputMethodEvent(QInputMethodEvent *Event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
 
  private:
   void UpdateBars();

@@ -16,6 +16,7 @@
 #include "editor/beep.h"
 #include "editor/drop_down_control.h"
 #include "editor/drop_down_list.h"
+#include "editor/textor_element.h"
 #include "foundation/localization.h"
 #include "foundation/undo_redo.h"
 #include "visual_test_kinds.h"
@@ -58,6 +59,15 @@ class TElement_FormProbe : public TVisualElement {
   int HintAsked = 0;
 };
 CORVINA_DEFINE_ELEMENT(TElement_FormProbe, TVisualElement)
+
+class TElement_FormText : public TTextorElement {
+  CORVINA_ELEMENT(TElement_FormText)
+ public:
+  explicit TElement_FormText(const TElementInit &Init) : TTextorElement(Init) {
+    SetTextFlags(ttfRich | ttfNoTextWidthLimit);
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_FormText, TTextorElement)
 
 class TestOperation : public TOperation {
  public:
@@ -291,6 +301,24 @@ TEST_F(SheetFormTest, AHintIsGivenOnceEachTimeTheMouseComesToAnElement) {
   QApplication::sendEvent(Viewport(), &leave);
   hint(QPoint(20, 20));
   EXPECT_EQ(probe->HintAsked, 3);
+}
+
+TEST_F(SheetFormTest, ATextTakesTabAndTellsTheInputMethodWhereItsCaretIs) {
+  EXPECT_FALSE(form.Box().BoxOptions() & rboWantTab);
+  auto *text = Child<TElement_FormText>(doc, QRect(10, 200, 200, 40));
+  text->SetText(QStringLiteral("Some text"));
+  text->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(text->IsFocused());
+  EXPECT_EQ(bool(form.Box().BoxOptions() & rboWantTab), text->EditTextor().AcceptsTabs());
+  EXPECT_EQ(sheet.CaretKind(), ckText);
+  EXPECT_EQ(form.Box().CaretRect(), sheet.CaretRect());
+  const QRectF reported = form.Box().inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+  EXPECT_EQ(reported.size(), QSizeF(sheet.CaretRect().size()));
+  EXPECT_EQ(form.Box().inputMethodQuery(Qt::ImSurroundingText).toString(),
+            QStringLiteral("Some text"));
+  sheet.SetFocus(probe);
+  EXPECT_FALSE(form.Box().BoxOptions() & rboWantTab);
+  EXPECT_TRUE(form.Box().CaretRect().isEmpty());
 }
 
 TEST_F(SheetFormTest, ScrollingOfTheBoxAndOfTheSheetMeet) {

@@ -73,7 +73,6 @@ TSheetForm::TSheetForm(QWidget *Parent) : QWidget(Parent), m_box(new TRangeBox(t
   m_box->SetClient(this);
   m_box->SetBoxOptions(rboWantArrows);
   m_box->setFrameShape(QFrame::StyledPanel);
-  m_box->viewport()->installEventFilter(this);
   setFocusProxy(m_box);
 
   auto action = [this](bool Checkable = false) {
@@ -542,13 +541,6 @@ void TSheetForm::BoxHint(QPoint Point, QPoint ScreenPoint) {
                      m_box->viewport());
 }
 
-bool TSheetForm::eventFilter(QObject *Watched, QEvent *Event) {
-  if (Watched == m_box->viewport() && Event->type() == QEvent::MouseButtonPress && m_sheet &&
-      m_sheet->Capture() && QApplication::activePopupWidget())
-    m_sheet->Capture()->CancelMode();
-  return QWidget::eventFilter(Watched, Event);
-}
-
 // ---- focus, size, scrolling, painting ----
 
 void TSheetForm::BoxFocusChanged(bool In) {
@@ -556,7 +548,9 @@ void TSheetForm::BoxFocusChanged(bool In) {
   if (In) {
     m_sheet->SetActive(true);
   } else {
+    // Losing the focus cancels a mouse mode too (a menu or another window opened meanwhile).
     m_sheet->CloseDropDown(false);
+    if (TVisualElement *capture = m_sheet->Capture()) capture->CancelMode();
     m_sheet->SetActive(false);
   }
 }

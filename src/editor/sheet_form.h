@@ -103,7 +103,6 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void BoxResized(QSize ClientSize) override;
   void BoxScrolled(QPoint Position) override;
 
-  bool eventFilter(QObject *Watched, QEvent *Event) override;
   void changeEvent(QEvent *Event) override;
 
   void OnSheet(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);

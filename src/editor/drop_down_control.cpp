@@ -30,8 +30,7 @@ constexpr int kFrame = 1;
 TDropDownControl::TDropDownControl(TDropDownList &List, TRangeBox &Box)
     : QAbstractScrollArea(nullptr), m_list(List), m_box(Box) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                 Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint |
-                 Qt::NoDropShadowWindowHint);
+                 Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -20,6 +20,7 @@
 #include "editor/textor_element.h"
 #include "editor/textor_interactive.h"
 #include "foundation/undo_redo.h"
+#include "model/palette.h"
 #include "visual_test_kinds.h"
 
 namespace corvina {
@@ -37,6 +38,9 @@ class TElement_XvfbMemo : public TTextorElement {
   explicit TElement_XvfbMemo(const TElementInit &Init) : TTextorElement(Init) {
     SetInputFlags(kAllCharacterClasses);
     SetTextFlags(ttfRich | ttfContainerFrame | ttfNoTextWidthLimit);
+  }
+  void CollectChildKinds(TElementClassList &List) override {
+    List.push_back(&TCheckBoxField::StaticClass());
   }
 };
 
@@ -117,6 +121,12 @@ class DISABLED_SheetFormInX : public SheetFixture {
           ->SetText(QStringLiteral("Paragraph %1 below the fields").arg(i + 1));
     doc->SetBounds(QRect(0, 0, 600, 180 + 60 * 40 + 20), 0);
     Show(doc);
+    // A check box standing inline at the end of the rich text.
+    TElementPaletteItem box(nullptr, 0, &TCheckBoxField::StaticClass(), 0, 0, -1, 0);
+    inlineBox = dynamic_cast<TCheckBoxField *>(memo->InsertNewElement(&box, nullptr));
+    ASSERT_NE(inlineBox, nullptr);
+    ASSERT_TRUE(memo->HasInlineElements());
+    base = memo->Text();
     form.setWindowTitle(QStringLiteral("Sheet"));
     form.Attach(&scheme, &sheet);
     form.setGeometry(20, 20, 520, 360);
@@ -168,6 +178,8 @@ class DISABLED_SheetFormInX : public SheetFixture {
   TElement_TestPanel *doc = nullptr;
   TElement_XvfbMemo *memo = nullptr;
   TCheckBoxField *check = nullptr;
+  TCheckBoxField *inlineBox = nullptr;
+  QString base;  // the memo's text with its inline check box
   TElement_XvfbChoice *choice = nullptr;
   double ratio = 1;
   QString window;
@@ -180,7 +192,7 @@ TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
   ASSERT_TRUE(memo->IsFocused());
   Keys({QStringLiteral("ctrl+End")});
   Type(QStringLiteral(" café"));
-  ASSERT_TRUE(WaitFor([&] { return memo->Text() == QStringLiteral("Hello world café"); }))
+  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" café"); }))
       << memo->Text().toStdString();
   EXPECT_FALSE(form.Box().CaretRect().isEmpty());
   // Select the word, copy it and paste it at the end.
@@ -188,12 +200,17 @@ TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
         QStringLiteral("shift+Left")});
   EXPECT_EQ(memo->Interactive()->SelectedText(), QStringLiteral("café"));
   Keys({QStringLiteral("ctrl+c"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+v")});
-  ASSERT_TRUE(WaitFor([&] { return memo->Text() == QStringLiteral("Hello world cafécafé"); }))
+  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" cafécafé"); }))
       << memo->Text().toStdString();
   Screenshot(QStringLiteral("sheet_form_typed%1.png").arg(suffix));
   // Undo the paste.
   Keys({QStringLiteral("ctrl+z")});
-  EXPECT_EQ(memo->Text(), QStringLiteral("Hello world café"));
+  EXPECT_EQ(memo->Text(), base + QStringLiteral(" café"));
+  // The check box inside the text takes the focus from a click and is ticked by Space.
+  Click(inlineBox->ToSheet(QPoint(inlineBox->Width() / 2, inlineBox->Height() / 2)));
+  ASSERT_TRUE(WaitFor([&] { return inlineBox->IsFocused(); }));
+  Keys({QStringLiteral("space")});
+  ASSERT_TRUE(WaitFor([&] { return inlineBox->Checked(); }));
   // Choose the second value of the drop-down list with the keyboard.
   Click(choice->ToSheet(QPoint(choice->Width() / 2, choice->Height() / 2)));
   ASSERT_TRUE(choice->IsFocused());
@@ -215,7 +232,8 @@ TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
   EXPECT_EQ(sheet.ScrollPos(), form.Box().ScrollPos());
   Screenshot(QStringLiteral("sheet_form_scrolled%1.png").arg(suffix));
   // What the document stores.
-  EXPECT_EQ(memo->Text(), QStringLiteral("Hello world café"));
+  EXPECT_EQ(memo->Text(), base + QStringLiteral(" café"));
+  EXPECT_TRUE(inlineBox->Checked());
   EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
   // The window at each text size.
   form.Box().SetScrollPos(QPoint(0, 0));

@@ -14,20 +14,6 @@ namespace corvina {
 
 namespace {
 
-template <class T>
-T *SharedDefault() {
-  static T *shared = nullptr;
-  if (!shared) {
-    shared = InternRef(T());
-    if (QCoreApplication::instance())
-      qAddPostRoutine([] {
-        shared->Release();
-        shared = nullptr;
-      });
-  }
-  return shared;
-}
-
 const QChar kBullet(0x2022);
 
 }  // namespace

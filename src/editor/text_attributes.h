@@ -2,6 +2,7 @@
 // Shared, interned text and paragraph attributes: what the text layout measures and paints with.
 #pragma once
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -55,6 +56,22 @@ template <class T>
 T *InternRef(const T &Attributes) {
   T *shared = static_cast<T *>(Attributes.Intern());
   shared->AddRef();
+  return shared;
+}
+
+// The one shared object of class T with default values, for texts that name none; released
+// when the application ends.
+template <class T>
+T *SharedDefault() {
+  static T *shared = nullptr;
+  if (!shared) {
+    shared = InternRef(T());
+    if (QCoreApplication::instance())
+      qAddPostRoutine([] {
+        shared->Release();
+        shared = nullptr;
+      });
+  }
   return shared;
 }
 

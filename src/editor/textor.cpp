@@ -14,21 +14,6 @@ namespace {
 // Paragraph blocks split when they grow past twice this size.
 constexpr size_t kBlockSize = 64;
 
-// The attributes of texts that name none, shared by all and released at exit.
-template <class T>
-T *SharedDefault() {
-  static T *shared = nullptr;
-  if (!shared) {
-    shared = InternRef(T());
-    if (QCoreApplication::instance())
-      qAddPostRoutine([] {
-        shared->Release();
-        shared = nullptr;
-      });
-  }
-  return shared;
-}
-
 TTextAttributes *SharedDefaultTextAttributes() { return SharedDefault<TTextAttributes>(); }
 
 TParagraphAttributes *SharedDefaultParagraphAttributes() {

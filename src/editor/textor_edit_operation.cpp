@@ -146,22 +146,37 @@ TTextorEditHost *TTextorEditOperation::HostOf(TElement *Element) {
   return host;
 }
 
+namespace {
+
+// The scheme's update bracket around the text's change bracket, both closed even when the
+// edit throws.
+class TEditBrackets {
+ public:
+  TEditBrackets(TScheme *Scheme, TTextor &Textor) : m_scheme(Scheme), m_textor(Textor) {
+    m_scheme->BeginUpdate();
+    m_textor.BeginChange();
+  }
+  TEditBrackets(const TEditBrackets &) = delete;
+  TEditBrackets &operator=(const TEditBrackets &) = delete;
+  ~TEditBrackets() {
+    m_textor.EndChange();
+    m_scheme->EndUpdate();
+  }
+
+ private:
+  TScheme *m_scheme;
+  TTextor &m_textor;
+};
+
+}  // namespace
+
 void TTextorEditOperation::DoOn(TElement *Element) {
   TElementOperation::DoOn(Element);
   Time = Clock();
   TTextorEditHost *host = HostOf(Element);
   TTextor &textor = host->EditTextor();
   TScheme *scheme = Element->Scheme();
-  scheme->BeginUpdate();
-  struct Brackets {
-    TScheme *Scheme;
-    TTextor &Textor;
-    ~Brackets() {
-      Textor.EndChange();
-      Scheme->EndUpdate();
-    }
-  } brackets{scheme, textor};
-  textor.BeginChange();
+  TEditBrackets brackets(scheme, textor);
 
   TTextPair at = InsertAt;
   if (!DeleteRange.IsEmpty()) {
@@ -224,16 +239,7 @@ void TTextorEditOperation::UndoOn(TElement *Element) {
   TTextorEditHost *host = HostOf(Element);
   TTextor &textor = host->EditTextor();
   TScheme *scheme = Element->Scheme();
-  scheme->BeginUpdate();
-  struct Brackets {
-    TScheme *Scheme;
-    TTextor &Textor;
-    ~Brackets() {
-      Textor.EndChange();
-      Scheme->EndUpdate();
-    }
-  } brackets{scheme, textor};
-  textor.BeginChange();
+  TEditBrackets brackets(scheme, textor);
 
   TTextPosition at;
   if (!InsertedRange.IsEmpty())

@@ -57,7 +57,7 @@ bool TUnacceptedElement::HasValue() { return true; }
 
 void TUnacceptedElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TVisualElement::Load(Loader, Knot);
-  m_kept.Take(Loader, Knot);
+  m_kept.Take(Loader, Knot, ClassType().KindName());
   UpdateState();
   UpdateSize();
 }

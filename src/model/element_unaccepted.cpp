@@ -19,12 +19,11 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 CORVINA_DEFINE_ELEMENT(TElement_Unaccepted, TElement)
 
-void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot) {
+void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot, const QString &KindName) {
   // In a snapshot Write put the text in the first sub-knot of the element's own knot, which
   // its container names by the kind name. Any other knot in a snapshot is a stored element
   // of an unknown kind itself (a snapshot taken by another program version), kept whole.
-  const bool written =
-      Filer.IsSnapshot() && Knot.Name() == TElement_Unaccepted::StaticClass().KindName();
+  const bool written = Filer.IsSnapshot() && Knot.Name() == KindName;
   const TKnot *source = written ? Knot.FirstKnot() : &Knot;
   m_lines.clear();
   m_name.clear();
@@ -70,7 +69,7 @@ bool TElement_Unaccepted::HasValue() { return true; }
 
 void TElement_Unaccepted::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TElement::Load(Loader, Knot);
-  m_kept.Take(Loader, Knot);
+  m_kept.Take(Loader, Knot, ClassType().KindName());
   UpdateState();
 }
 

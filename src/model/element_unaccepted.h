@@ -15,8 +15,9 @@ class TKeptKnotText {
  public:
   // Takes Knot whole (name, parameters, sub-knots) as text lines and marks it and all its
   // contents read, so the unread report stays silent about it. In undo snapshots the text
-  // of a knot named "Unaccepted" is its first sub-knot (Write put it there).
-  void Take(const TSchemeFiler &Filer, TKnot &Knot);
+  // of a knot named KindName (the taking placeholder's own kind name, under which its
+  // container wrote it) is its first sub-knot (Write put it there).
+  void Take(const TSchemeFiler &Filer, TKnot &Knot, const QString &KindName);
   // Gives Knot back the kept name, parameters and sub-knots exactly. In undo snapshots they
   // go into a new sub-knot instead, so the snapshot also keeps the element's own keys.
   void Write(const TSchemeFiler &Filer, TKnot &Knot) const;

@@ -77,6 +77,28 @@ TEST_F(Unaccepted, ShownInTheFixedFontAndSavedBackByteForByte) {
   EXPECT_EQ(ReadAll(saved), ReadAll(kDocument));
 }
 
+// An undo snapshot writes the placeholder under its own kind name with the kept knot inside;
+// restoring it keeps that knot, not the wrapper, so each round gives the same snapshot.
+TEST_F(Unaccepted, UndoSnapshotsRestoreTheKeptKnotUnchanged) {
+  document.LoadFromFile(kDocument);
+  TKnot first;
+  document.SaveToKnot(root, fmUndo, 0, first);
+  for (int round = 0; round < 2; ++round) {
+    TScheme restored(&TElement_TestPanel::StaticClass(), QStringLiteral("Corvina"));
+    restored.SetMessages(&log);
+    restored.LoadFromKnot(restored.Root(), fmUndo, first);
+    std::vector<TUnacceptedElement *> unknown;
+    restored.Root()->CollectSubs(unknown, true);
+    ASSERT_EQ(unknown.size(), 2u);
+    EXPECT_EQ(unknown[0]->Kept().Name(), "Gadget");
+    EXPECT_EQ(unknown[0]->Kept().Lines(), Placeholders().at(0)->Kept().Lines());
+    TKnot again;
+    restored.SaveToKnot(restored.Root(), fmUndo, 0, again);
+    EXPECT_EQ(again.SaveToText(), first.SaveToText()) << "round " << round;
+    first.Assign(again);
+  }
+}
+
 TEST_F(Unaccepted, FollowsTheFontSize) {
   document.LoadFromFile(kDocument);
   TUnacceptedElement *gadget = Placeholders().at(0);

@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target of loading a whole document; built by tools/fuzz, not by the main build.
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "document_oracle.h"
+#include "editor_kinds.h"
+
+// The model's kinds and the editor's are loadable; the editor's text kinds measure with
+// fonts, so a GUI application on the offscreen platform runs throughout.
+extern "C" int LLVMFuzzerInitialize(int *Argc, char ***Argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication *application = new QGuiApplication(*Argc, *Argv);
+  (void)application;
+  static auto *kinds = new corvina::testing::TEditorKindsForFuzzing;
+  (void)kinds;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   std::string failure = corvina::testing::CheckDocumentInput(

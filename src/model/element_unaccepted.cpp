@@ -50,8 +50,15 @@ void TKeptKnotText::Take(const TSchemeFiler &Filer, TKnot &Knot, const QString &
 void TKeptKnotText::Write(const TSchemeFiler &Filer, TKnot &Knot) const {
   if (m_lines.isEmpty()) return;  // never loaded: there is nothing to give back
   TKnot &target = Filer.IsSnapshot() ? *Knot.AddKnot(m_name) : Knot;
-  // LoadFromText clears the knot first, so it gets back exactly what was stored.
-  target.LoadFromText(m_lines.join(kLineBreak));
+  // The text is read back inside a wrapper, where it stood when it was taken: alone at the
+  // top, a knot whose name starts with "?" would read as a declaration and be lost.
+  TKnot wrapper;
+  wrapper.LoadFromText(QStringLiteral("<Kept>") + kLineBreak + m_lines.join(kLineBreak) +
+                       kLineBreak + QStringLiteral("</Kept>"));
+  if (const TKnot *kept = wrapper.FirstKnot(); kept && !wrapper.IsCorrupt())
+    target.Assign(*kept);
+  else
+    target.LoadFromText(m_lines.join(kLineBreak));  // clears the knot first
 }
 
 TElement_Unaccepted::TElement_Unaccepted(const TElementInit &Init) : TElement(Init) {

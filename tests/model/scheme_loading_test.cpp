@@ -135,6 +135,24 @@ TEST_F(SchemeLoadingTest, UnknownKindReadBackFromASnapshotKeepsItsText) {
   EXPECT_EQ(again.SaveToText(), document);
 }
 
+// An unknown kind whose name starts with "?" (which, alone at the top of a text, reads as a
+// declaration) is written back as it stood, in a document and through a snapshot.
+TEST_F(SchemeLoadingTest, UnknownKindNamedLikeADeclarationSavesBackUnchanged) {
+  const QString text = QStringLiteral(
+      "<Corvina FormatVersion=\"1.1\">\r\n\t<?odd A=\"1\">\r\n\t\t<Sub/>\r\n\t</?odd>\r\n"
+      "</Corvina>\r\n");
+  LoadText(text);
+  EXPECT_EQ(SavedText(), text);
+  TKnot snapshot;
+  scheme.SaveToKnot(Root(), fmUndo, 0, snapshot);
+  TScheme other(&TElement_TestContainer::StaticClass(), QStringLiteral("Corvina"));
+  other.SetMessages(&log);
+  other.LoadFromKnot(other.Root(), fmUndo, snapshot);
+  TKnot again;
+  other.SaveToKnot(other.Root(), fmDocument, kDocumentSaveOptions, again);
+  EXPECT_EQ(again.SaveToText(), text);
+}
+
 // A snapshot may hold an element of unknown kind under its own name (written by another
 // version of the program): its keys and sub-knots are kept, only its identifier is not.
 TEST_F(SchemeLoadingTest, UnknownKindInASnapshotKeepsItsKeys) {

@@ -154,8 +154,19 @@ class DISABLED_SheetFormInX : public SheetFixture {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
     XDo(args + Keys);
   }
+  // Each character as the key of its keysym ("xdotool type" now and then drops a letter
+  // it has to look up in the layout while the window is busy).
   void Type(const QString &Text) {
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
+    QStringList keys;
+    for (const QChar c : Text) {
+      if (c == u' ')
+        keys << QStringLiteral("space");
+      else if (c.unicode() < 0x80)
+        keys << QString(c);
+      else
+        keys << QStringLiteral("0x%1").arg(c.unicode(), 0, 16);  // Latin-1 keysyms are codes
+    }
+    Keys(keys);
   }
   void Screenshot(const QString &Name) {
     ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));

@@ -3,6 +3,7 @@
 #include "editor/sheet.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,23 +17,6 @@
 #include "model/element.h"
 
 namespace corvina {
-
-namespace {
-
-// Runs a step when the scope ends, on every way out.
-template <class F>
-class TAtExit {
- public:
-  explicit TAtExit(F Step) : m_step(std::move(Step)) {}
-  ~TAtExit() { m_step(); }
-  TAtExit(const TAtExit &) = delete;
-  TAtExit &operator=(const TAtExit &) = delete;
-
- private:
-  F m_step;
-};
-
-}  // namespace
 
 TSheet::TSheet(TSheetSettings &Settings)
     : m_settings(Settings), m_canvas(std::make_unique<TSheetCanvas>(Settings)) {
@@ -381,7 +365,8 @@ void TSheet::ActivateFirst() {
 }
 
 void TSheet::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
-  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
+  const auto watch =
+      qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && m_dropDown) {
     TDropDownItem *selected = m_dropDown->SelectedItem();
     if (!selected || selected->Selectable) CloseDropDown(true);
@@ -420,7 +405,8 @@ void TSheet::MoveFocus(bool Horizontal, bool Forward) {
 }
 
 void TSheet::KeyPress(QChar Char) {
-  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
+  const auto watch =
+      qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   if (Char == QLatin1Char(' ') && m_dropDown) {
     TDropDownItem *selected = m_dropDown->SelectedItem();
     if (selected && selected->HasItems()) {
@@ -446,7 +432,8 @@ TVisualElement *TSheet::HitTest(QPoint Point, bool HitSelected, bool SkipTranspa
 
 void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
                        bool Triple, bool Double) {
-  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
+  const auto watch =
+      qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   m_mousePoint = Point;
   if (Left) m_leftButtonDown = true;
   TVisualElement *target = nullptr;
@@ -461,7 +448,8 @@ void TSheet::MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift,
 }
 
 void TSheet::MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl) {
-  TAtExit watch([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
+  const auto watch =
+      qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   m_mousePoint = Point;
   TVisualElement *target = m_capture;
   if (!target) {

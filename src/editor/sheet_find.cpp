@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Find and replace across the sheet's elements.
+#include <QScopedValueRollback>
+
 #include "editor/beep.h"
 #include "editor/find_data.h"
 #include "editor/panel_element.h"
@@ -15,21 +17,6 @@ namespace corvina {
 namespace {
 
 constexpr int kStrReplacements = 2944;
-
-// Keeps a field's value for the length of a scope.
-template <class T>
-class TKeep {
- public:
-  TKeep(T &Field, T Value) : m_field(Field), m_old(Field) { Field = Value; }
-  ~TKeep() { m_field = m_old; }
-  const T &Old() const { return m_old; }
-  TKeep(const TKeep &) = delete;
-  TKeep &operator=(const TKeep &) = delete;
-
- private:
-  T &m_field;
-  T m_old;
-};
 
 // Text elements are searched through their text; every other element answers itself.
 bool AskElement(TVisualElement *Element, TFindData &Search, bool Forward, TVisualElement *&Next) {
@@ -57,7 +44,7 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
   if (scheme) scheme->BeginUpdate();
   bool found = false;
   {
-    TKeep<bool> noReveal(m_revealFocus, false);
+    const QScopedValueRollback<bool> noReveal(m_revealFocus, false);
     TVisualElement *current = start;
     bool wrapped = false;
     while (current) {
@@ -107,11 +94,12 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
   BeginUpdate();
   if (scheme) scheme->BeginUndoGroup(true, QString());
   {
-    TKeep<int> mode(Search.Mode, fmReplaceFirst);
-    TKeep<bool> wrap(Search.Wrap, Search.Wrap && !All);
+    const bool wrapAsked = Search.Wrap;
+    const QScopedValueRollback<int> mode(Search.Mode, fmReplaceFirst);
+    const QScopedValueRollback<bool> wrap(Search.Wrap, Search.Wrap && !All);
     // Replacing all with wrapping covers the whole scope once: from its start to its end,
     // so that a replacement holding the search text is never found again.
-    if (All && !Search.Wrap && wrap.Old() && m_focused) {
+    if (All && !Search.Wrap && wrapAsked && m_focused) {
       TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
       TVisualElement *first = nullptr;
       if (scope->FindFocusable(true, true, first, false, true) && first) {

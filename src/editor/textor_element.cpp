@@ -3,6 +3,7 @@
 // items; the Textor bound to it.
 #include "editor/textor_element.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "editor/drop_down_list.h"
@@ -325,11 +326,7 @@ void TTextorElement::ReadContentItems(TSchemeLoader &Loader, TKnot &Knot) {
   std::vector<const TKnot *> read;
   for (TNode *n = Knot.FirstSub(); n; n = n->Next())
     if (static_cast<TKnot *>(n)->IsRead()) read.push_back(static_cast<TKnot *>(n));
-  m_ownKnots = &read;
-  struct TEnd {
-    const std::vector<const TKnot *> *&Knots;
-    ~TEnd() { Knots = nullptr; }
-  } end{m_ownKnots};
+  const QScopedValueRollback<const std::vector<const TKnot *> *> ownKnots(m_ownKnots, &read);
   TChangeBracket bracket(*m_textor);
   m_textor->Clear();
   ReadContent(Loader, Knot, m_textor->End(), 0, nullptr);

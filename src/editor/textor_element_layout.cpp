@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The text element's frame, padding, size limits, fitting to its text, relayout and painting.
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "editor/sheet.h"
@@ -132,10 +133,7 @@ void TTextorElement::GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight
 void TTextorElement::FitToText() {
   if (!IsVisible() || m_textor->LayoutLock > 0) return;
   m_internalFlags |= tefFitting;
-  struct TEnd {
-    uint8_t &Flags;
-    ~TEnd() { Flags &= uint8_t(~tefFitting); }
-  } end{m_internalFlags};
+  const auto end = qScopeGuard([this] { m_internalFlags &= uint8_t(~tefFitting); });
 
   int minWidth = 0, textWidth = 0, minHeight = 0;
   GetSizeLimits(minWidth, textWidth, minHeight);

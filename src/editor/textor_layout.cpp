@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Textor layout: wrapping paragraphs into rows, placing paragraphs and inline elements, and
 // finding rows and positions from points.
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <climits>
 
@@ -222,11 +223,7 @@ int TTextor::RowLeft(TParagraph *Paragraph, bool FirstRow, int RowWidth, int Tex
 
 void TTextor::Layout() {
   if (LayingOut) return;
-  LayingOut = true;
-  struct TReset {
-    bool &Flag;
-    ~TReset() { Flag = false; }
-  } reset{LayingOut};
+  const QScopedValueRollback<bool> layingOut(LayingOut, true);
   const int width = AvailableWidth();
   const QPoint origin = ContentOrigin();
   const QMargins margins = GetInlineMargins();

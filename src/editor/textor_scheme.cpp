@@ -2,6 +2,8 @@
 // The Textor of a text element: the element's answers in place of the plain defaults.
 #include "editor/textor_scheme.h"
 
+#include <QScopeGuard>
+
 #include "editor/rich_attributes.h"
 
 namespace corvina {
@@ -18,10 +20,7 @@ void TSchemeTextor::Layout() {
   if (LayingOut) return;
   TTextorHost *host = m_host;
   host->TextorBeginLayout();
-  struct TEnd {
-    TTextorHost *Host;
-    ~TEnd() { Host->TextorEndLayout(); }
-  } end{host};
+  const auto end = qScopeGuard([host] { host->TextorEndLayout(); });
   TTextor::Layout();
   if (m_host) m_host->TextorLaidOut();
 }

@@ -6,8 +6,6 @@
 #include "editor/find_data.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
-#include "editor/sheet_find_text.h"
-#include "editor/textor_element.h"
 #include "editor/visual_element.h"
 #include "foundation/localization.h"
 #include "model/scheme.h"
@@ -18,18 +16,9 @@ namespace {
 
 constexpr int kStrReplacements = 2944;
 
-// Text elements are searched through their text; every other element answers itself.
-bool AskElement(TVisualElement *Element, TFindData &Search, bool Forward, TVisualElement *&Next) {
-  if (auto *text = dynamic_cast<TTextorElement *>(Element))
-    return FindInTextElement(*text, Search, Forward, Next);
-  return Element->FindNext(Search, Forward, Next);
-}
-
 bool ReplaceFound(TVisualElement *Element, const QString &Replacement) {
-  if (auto *target = dynamic_cast<TFindTarget *>(Element)) return target->ReplaceFound(Replacement);
-  if (auto *text = dynamic_cast<TTextorElement *>(Element))
-    return ReplaceTextSelection(*text, Replacement);
-  return false;
+  auto *target = dynamic_cast<TFindTarget *>(Element);
+  return target && target->ReplaceFound(Replacement);
 }
 
 }  // namespace
@@ -49,7 +38,7 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
     bool wrapped = false;
     while (current) {
       TVisualElement *next = nullptr;
-      if (AskElement(current, Search, Forward, next)) {
+      if (current->FindNext(Search, Forward, next)) {
         found = true;
         break;
       }

@@ -9,6 +9,7 @@
 #include "editor/drop_down_list.h"
 #include "editor/rich_attributes.h"
 #include "editor/sheet.h"
+#include "editor/sheet_find_text.h"
 #include "editor/sheet_settings.h"
 #include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
@@ -549,5 +550,13 @@ TVisualElement *ElementOf(TPortion *Portion) {
 }  // namespace
 
 TPortion *InlinePortion(const TVisualElement *Element) { return Element->HostPortion(); }
+
+bool TTextorElement::FindNext(TFindData &Search, bool Forward, TVisualElement *&Next) {
+  return FindInTextElement(*this, Search, Forward, Next);
+}
+
+bool TTextorElement::ReplaceFound(const QString &Replacement) {
+  return ReplaceTextSelection(*this, Replacement);
+}
 
 }  // namespace corvina

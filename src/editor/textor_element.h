@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/custom_elements.h"
+#include "editor/find_data.h"
 #include "editor/sheet_theme.h"
 #include "editor/textor.h"
 #include "editor/textor_edit_host.h"
@@ -73,7 +74,10 @@ enum : uint8_t {
 // elements (which are also the element's model children). The Textor is freed after the
 // visual element's own destruction has run, so inline elements go while the text still
 // stands.
-class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, public TTextorHost {
+class TTextorElement : public TCustomDropDownElement,
+                       public TTextorEditHost,
+                       public TTextorHost,
+                       public TFindTarget {
   CORVINA_ELEMENT(TTextorElement)
  public:
   explicit TTextorElement(const TElementInit &Init);
@@ -137,6 +141,8 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, pu
   void CopyText() override;
   void Copy() override;
   int GetCursor(QPoint Point) override;
+  // The text is searched from its selection, one paragraph at a time.
+  bool FindNext(TFindData &Search, bool Forward, TVisualElement *&Next) override;
   void Activate() override;
   const TElementClass *UnknownChildClass(TSchemeLoader &Loader) override;
   void GetAvailableSize(TVisualElement *Child, QSize &Size) override;
@@ -210,6 +216,9 @@ class TTextorElement : public TCustomDropDownElement, public TTextorEditHost, pu
   void TextorBeginLayout() override;
   void TextorEndLayout() override;
   void TextorLaidOut() override;
+
+  // The search's match, which is the selection, replaced as one undoable edit.
+  bool ReplaceFound(const QString &Replacement) override;
 
   // After each layout of the text: the pending selection, the size, the caret.
   void TextLaidOut();

@@ -62,11 +62,18 @@ int TFindData::FindIn(TVisualElement *Element, QStringView Source, int From, boo
 
 int TFindData::FindFromSelection(TVisualElement *Element, QStringView Source, int Start, int End,
                                  bool Forward) {
+  bool selectionFound = false;
+  const int from = SearchFrom(Element, Source, Start, End, Forward, selectionFound);
+  return selectionFound ? Start : FindIn(Element, Source, from, Forward);
+}
+
+int TFindData::SearchFrom(TVisualElement *Element, QStringView Source, int Start, int End,
+                          bool Forward, bool &SelectionFound) {
   const bool selectionMatches = End - Start == Text.size() && MatchesAt(Element, Source, Start);
-  if (Mode == fmReplaceFirst && selectionMatches) return Start;
+  SelectionFound = Mode == fmReplaceFirst && selectionMatches;
   const bool past = Mode == fmAfterReplace || selectionMatches;
-  if (Forward) return FindIn(Element, Source, past ? End : Start, true);
-  return FindIn(Element, Source, past ? Start : End, false);
+  if (Forward) return past ? End : Start;
+  return past ? Start : End;
 }
 
 bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element) {

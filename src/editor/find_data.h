@@ -44,6 +44,10 @@ class TFindData {
   // finds, by the rule of Mode; -1 when none.
   int FindFromSelection(TVisualElement *Element, QStringView Source, int Start, int End,
                         bool Forward);
+  // Where FindFromSelection looks from (for FindIn); SelectionFound tells that the selection
+  // itself counts as the match.
+  int SearchFrom(TVisualElement *Element, QStringView Source, int Start, int End, bool Forward,
+                 bool &SelectionFound);
 
   // The element inside which the search runs; none: the whole sheet.
   TVisualElement *Scope = nullptr;

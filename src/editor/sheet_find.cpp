@@ -42,20 +42,28 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
         found = true;
         break;
       }
+      // A text hands the search to an inline element inside it; otherwise the answer lies
+      // past the element, which has been searched to its end.
+      const bool inside = next && current->IsAncestorOf(next);
       // After wrapping, the start element has now been searched from its other end too.
-      if (wrapped && current == start) break;
+      if (wrapped && current == start && !inside) break;
       if (next && !IsInFindScope(Search.Scope, next)) next = nullptr;
       // Only a wrap may come back to the element just searched.
       if (next == current) next = nullptr;
+      TVisualElement *fromChild = nullptr;
       if (!next && Search.Wrap && !wrapped) {
         wrapped = true;
         TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
         scope->FindFocusable(true, Forward, next, false, true);
+      } else if (next && next->IsAncestorOf(current)) {
+        // Back out of an inline element: its text goes on right past it.
+        fromChild = current;
+        while (fromChild->VisualParent() != next) fromChild = fromChild->VisualParent();
       }
       if (!next) break;
       // Entering in the direction puts a text's caret at the end the search comes from,
       // also when the wrap lands on the element that is already focused.
-      next->TakeFocus(true, Forward, QString(), nullptr, std::nullopt);
+      next->TakeFocus(true, Forward, QString(), fromChild, std::nullopt);
       if (m_focused != next) break;
       current = next;
     }

@@ -2,10 +2,12 @@
 // Find and replace inside text elements, paragraph by paragraph.
 #include "editor/sheet_find_text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "editor/find_data.h"
 #include "editor/textor_edit_operation.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_element.h"
 #include "editor/textor_interactive.h"
 #include "editor/textor_paragraph.h"
@@ -31,6 +33,31 @@ QString ParagraphText(const TParagraph *Paragraph) {
   return text;
 }
 
+// The inline element at Offset of Paragraph, if one stands there.
+TVisualElement *InlineElementAt(TParagraph *Paragraph, int Offset) {
+  for (TPortion *portion = Paragraph->FirstPortion; portion; portion = portion->Next) {
+    if (Offset < portion->Length) {
+      if (portion->Kind() != pkElement) return nullptr;
+      return static_cast<TElementPortion *>(portion)->Element();
+    }
+    Offset -= portion->Length;
+  }
+  return nullptr;
+}
+
+// The nearest inline element met from From in the direction before the match at Found
+// (-1: none), as an offset into Text; -1 when the match (or the paragraph's end) comes first.
+int ElementOnTheWay(const QString &Text, int From, int Found, int Length, bool Forward) {
+  if (Forward) {
+    const int at = int(Text.indexOf(kElementMark, std::max(0, From)));
+    return at >= 0 && (Found < 0 || at < Found) ? at : -1;
+  }
+  const int last = std::min(From, int(Text.size())) - 1;
+  if (last < 0) return -1;
+  const int at = int(Text.lastIndexOf(kElementMark, last));
+  return at >= 0 && (Found < 0 || at >= Found + Length) ? at : -1;
+}
+
 }  // namespace
 
 bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
@@ -50,26 +77,47 @@ bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
   textor.PairOf(start, startParagraph, startOffset);
   textor.PairOf(end, endParagraph, endOffset);
 
-  // The paragraph the search starts in, and the match there.
+  // The paragraph the search starts in, and the offset it looks from there.
   TParagraph *paragraph = nullptr;
+  int from = 0;
   int found = -1;
+  QString text;
   if (startParagraph == endParagraph) {
     paragraph = start.Paragraph;
-    found = Search.FindFromSelection(&Element, ParagraphText(paragraph), startOffset, endOffset,
-                                     Forward);
+    text = ParagraphText(paragraph);
+    bool selectionFound = false;
+    from = Search.SearchFrom(&Element, text, startOffset, endOffset, Forward, selectionFound);
+    if (selectionFound) found = startOffset;
   } else {
     // A selection over a paragraph end never matches.
     const bool past = Search.Mode == fmAfterReplace;
     const bool atEnd = Forward == past;
     paragraph = atEnd ? end.Paragraph : start.Paragraph;
-    found =
-        Search.FindIn(&Element, ParagraphText(paragraph), atEnd ? endOffset : startOffset, Forward);
+    text = ParagraphText(paragraph);
+    from = atEnd ? endOffset : startOffset;
   }
+  const int length = int(Search.Text.size());
   while (found < 0) {
+    found = Search.FindIn(&Element, text, from, Forward);
+    // An inline element on the way is searched in turn: the search goes into it, and comes
+    // back to this text right past it (the sheet enters a text from its child that way).
+    if (const int at = ElementOnTheWay(text, from, found, length, Forward); at >= 0) {
+      TVisualElement *inner = InlineElementAt(paragraph, at);
+      TVisualElement *focusable = nullptr;
+      if (inner && inner->FindFocusable(true, Forward, focusable, false, true) && focusable) {
+        Next = focusable;
+        return false;
+      }
+      // Nothing in it takes the focus: the search steps over it.
+      from = Forward ? at + 1 : at;
+      found = -1;
+      continue;
+    }
+    if (found >= 0) break;
     paragraph = Forward ? paragraph->Next : paragraph->Prev;
     if (!paragraph) return Element.TVisualElement::FindNext(Search, Forward, Next);
-    const QString text = ParagraphText(paragraph);
-    found = Search.FindIn(&Element, text, Forward ? 0 : int(text.size()), Forward);
+    text = ParagraphText(paragraph);
+    from = Forward ? 0 : int(text.size());
   }
 
   Element.FocusSelf();
@@ -78,7 +126,7 @@ bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
   const int index = paragraph->Index();
   TTextRange match;
   textor.PositionOf(index, found, match.Start);
-  textor.PositionOf(index, found + int(Search.Text.size()), match.End);
+  textor.PositionOf(index, found + length, match.End);
   interactive->Select(match, !Forward);
   Next = nullptr;
   return true;

@@ -12,8 +12,8 @@ class TVisualElement;
 
 // Searches the text of Element from its selection by the rules of Search; a match is
 // selected (the element takes the focus). Without a match, Next is the element to search
-// next, as for any element. Inline elements stand in the text as one position that never
-// matches.
+// next, as for any element. An inline element met before a match is searched in turn: Next is
+// the first element in it that takes the focus; it never matches as a position of the text.
 bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
                        TVisualElement *&Next);
 // Replaces the focused text's selection by Replacement as one undoable edit and keeps the

@@ -204,6 +204,102 @@ TEST_F(SheetTextTest, ReplaceAllInTextsIsOneUndoStep) {
   EXPECT_EQ(c->Text(), QStringLiteral("concat cat"));
 }
 
+// memo: "one cat " [wild: "wild cat"] " two " [record: x "x", nap "cat nap"] " cat" / "last"
+class SheetInlineFindTest : public SheetTextTest {
+ protected:
+  void SetUp() override {
+    SheetTextTest::SetUp();
+    memo = Child<TElement_SheetTestMemo>(doc, QRect(0, 130, 400, 60));
+    memo->SetText(QStringLiteral("one cat  two  cat\r\nlast"));
+    wild = Inline<TElement_SheetTestField>(8, QRect(0, 0, 80, 20));
+    wild->SetText(QStringLiteral("wild cat"));
+    record = Inline<TElement_TestPanel>(14, QRect(0, 0, 120, 40));
+    x = Field(record, 0, "x");
+    nap = Field(record, 20, "cat nap");
+  }
+  template <class T>
+  T *Inline(int Offset, const QRect &Box) {
+    T *e = Child<T>(memo, Box);
+    TTextPosition at;
+    EXPECT_TRUE(memo->Textor().PositionOf(0, Offset, at));
+    memo->Textor().InsertElement(at, e);
+    return e;
+  }
+  // The focused text and where its selection starts, as "memo@16".
+  std::string Where() {
+    auto *text = dynamic_cast<TTextorElement *>(sheet.Focused());
+    if (!text || !text->Interactive()) return "none";
+    const char *name = text == memo ? "memo" : text == wild ? "wild" : text == nap ? "nap" : "other";
+    int paragraph = 0, offset = 0;
+    text->Textor().PairOf(text->Interactive()->GetSelection().Start, paragraph, offset);
+    return std::string(name) + "@" + std::to_string(paragraph) + ":" + std::to_string(offset);
+  }
+
+  TElement_SheetTestMemo *memo;
+  TElement_SheetTestField *wild, *x, *nap;
+  TElement_TestPanel *record;
+};
+
+TEST_F(SheetInlineFindTest, InlineElementsOnTheWayAreSearchedInTurn) {
+  TFindData search(QStringLiteral("cat"), false);
+  memo->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  const char *forward[] = {"memo@0:4", "wild@0:5", "nap@0:0", "memo@0:16"};
+  for (const char *expected : forward) {
+    ASSERT_TRUE(sheet.FindNext(true, search)) << expected;
+    EXPECT_EQ(Where(), expected);
+    EXPECT_EQ(sheet.Focused()->IsFocused(), true);
+  }
+  EXPECT_FALSE(sheet.FindNext(true, search));
+  EXPECT_EQ(Where(), "memo@0:16") << "the last match stays selected";
+  const char *backward[] = {"nap@0:0", "wild@0:5", "memo@0:4"};
+  for (const char *expected : backward) {
+    ASSERT_TRUE(sheet.FindNext(false, search)) << expected;
+    EXPECT_EQ(Where(), expected);
+  }
+  ASSERT_TRUE(sheet.FindNext(false, search));
+  EXPECT_EQ(sheet.Focused(), c) << "on before the text holding the elements";
+}
+
+TEST_F(SheetInlineFindTest, WrappingFindsWhatLiesPastAnInlineElementBeforeTheStart) {
+  TFindData search(QStringLiteral("two"), false);
+  search.Wrap = true;
+  memo->TakeFocus(true, true, QStringLiteral("0,16,0,16"), nullptr, std::nullopt);
+  ASSERT_TRUE(sheet.FindNext(true, search));
+  EXPECT_EQ(Where(), "memo@0:10");
+  search.Text = QStringLiteral("zebra");
+  nap->TakeFocus(true, true, QStringLiteral("0,2,0,2"), nullptr, std::nullopt);
+  EXPECT_FALSE(sheet.FindNext(true, search));
+  EXPECT_EQ(Where(), "nap@0:2") << "the search ends and the focus goes back";
+  EXPECT_FALSE(sheet.FindNext(false, search));
+  EXPECT_EQ(Where(), "nap@0:2");
+}
+
+TEST_F(SheetInlineFindTest, ReplaceAllGoesThroughInlineElementsAsOneUndoStep) {
+  TFindData search(QStringLiteral("cat"), true);
+  memo->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  const QString memoText = memo->Text();
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("dog"), true, true), 4);
+  EXPECT_EQ(memo->Text(), QString(memoText).replace(QStringLiteral("cat"), QStringLiteral("dog")));
+  EXPECT_EQ(wild->Text(), QStringLiteral("wild dog"));
+  EXPECT_EQ(nap->Text(), QStringLiteral("dog nap"));
+  EXPECT_EQ(c->Text(), QStringLiteral("concat cat")) << "before the start, no wrapping";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 4 replacements"));
+
+  scheme.UndoRedo()->Undo();
+  EXPECT_EQ(memo->Text(), memoText);
+  EXPECT_EQ(wild->Text(), QStringLiteral("wild cat"));
+  EXPECT_EQ(nap->Text(), QStringLiteral("cat nap"));
+  EXPECT_FALSE(scheme.UndoRedo()->CanUndo());
+
+  // Wrapping covers the whole sheet once, the replacement holding the search text.
+  search.Wrap = true;
+  nap->TakeFocus(true, true, QStringLiteral("0,4,0,4"), nullptr, std::nullopt);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("cats"), true, true), 9);
+  EXPECT_EQ(wild->Text(), QStringLiteral("wild cats"));
+  EXPECT_EQ(a->Text(), QStringLiteral("Find the cats."));
+}
+
 TEST_F(SheetTextTest, ATextThatCannotChangeRefusesReplacingWithABeep) {
   int beeps = 0;
   SetBeepHandler([&beeps] { ++beeps; });

@@ -111,7 +111,10 @@ void TTextor::ParagraphInvalidated(TParagraph *Paragraph) {
     m_dirty.push_back(Paragraph);
   }
   RequestLayout();
-  if (LayingOut) return;
+}
+
+void TTextor::ParagraphChanged() {
+  if (m_destroying || LayingOut) return;
   if (ChangeLock > 0)
     ChangePending = true;
   else

@@ -168,6 +168,7 @@ class TTextor {
 
   // Bookkeeping of paragraphs (called by TParagraph).
   void ParagraphInvalidated(TParagraph *Paragraph);
+  void ParagraphChanged();
   void LinkParagraph(TParagraph *Paragraph, TParagraph *After);
   void UnlinkParagraph(TParagraph *Paragraph);
   void EnsureIndexes();

@@ -261,8 +261,9 @@ void TTextorElement::CheckValue() {
 }
 
 void TTextorElement::CheckText() {
-  for (const TTextCheckFinding &finding :
-       CheckTextorText(*m_textor, m_inputFlags, CountedElements()))
+  // Counting walks every child: only the flags that ask for the count pay for it.
+  const int counted = (m_inputFlags & kElementCountFlags) ? CountedElements() : 0;
+  for (const TTextCheckFinding &finding : CheckTextorText(*m_textor, m_inputFlags, counted))
     EnsureMessages().AddLinked(mkValueInvalid, TextCheckMessage(finding), ID());
 }
 

@@ -177,12 +177,19 @@ void TTextorElement::TextLaidOut() {
 
 void TTextorElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
                               bool WidthChanged) {
-  TCustomDropDownElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
   if (Attached || ThemeChanged) {
-    m_textor->Invalidate();
+    // The whole text is laid out once at the end: inline children that change their size
+    // while they lay themselves out only queue their paragraphs.
+    m_textor->BeginLayoutLock();
+    {
+      const auto unlock = qScopeGuard([this] { m_textor->EndLayoutLock(); });
+      TCustomDropDownElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+      m_textor->Invalidate();
+    }
     if (m_interactive) ConfigureInteractive(*m_interactive);
     return;
   }
+  TCustomDropDownElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
   int minWidth = 0, textWidth = 0, minHeight = 0;
   GetSizeLimits(minWidth, textWidth, minHeight);
   const bool widthFollows =
@@ -208,7 +215,7 @@ void TTextorElement::ChildBoundsChanged(TVisualElement *Child, const QRect &OldB
   TCustomDropDownElement::ChildBoundsChanged(Child, OldBounds, OldDescent);
   if (!Child->HostPortion() || !m_textor || m_textor->LayingOut) return;
   if (OldBounds.size() == Child->BoundsRect().size() && OldDescent == Child->Descent()) return;
-  if (TPortion *portion = InlinePortion(Child)) portion->Paragraph->Invalidate();
+  if (TPortion *portion = InlinePortion(Child)) portion->Paragraph->InvalidateRows();
 }
 
 void TTextorElement::PaintFrame(TCustomSheetCanvas &Canvas) {

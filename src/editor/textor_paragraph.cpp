@@ -309,6 +309,11 @@ void TParagraph::FreeRows() {
 }
 
 void TParagraph::Invalidate() {
+  InvalidateRows();
+  m_textor->ParagraphChanged();
+}
+
+void TParagraph::InvalidateRows() {
   LaidOut = false;
   FreeRows();
   m_textor->ParagraphInvalidated(this);

@@ -163,8 +163,10 @@ class TParagraph {
   void PortionsChanged() { m_startsDirty = true; }
   void UpdateStarts();
 
-  // The rows are invalid: frees them and asks the Textor for a layout.
+  // The rows are invalid: frees them and asks the Textor for a layout; the text changed.
   void Invalidate();
+  // Only the rows are invalid (an inline element changed its size): a layout, no change.
+  void InvalidateRows();
   void FreeRows();
 
   TParagraph *Next = nullptr;

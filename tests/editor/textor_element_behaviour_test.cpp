@@ -441,6 +441,22 @@ TEST_F(TextorElement, InlineElementsStandInTheFramedTextAndShowTheSelection) {
   SavePng(PaintAll(), QStringLiteral("textor_element_inline.png"));
 }
 
+TEST_F(TextorElement, AnInlineElementThatChangesSizeMovesItsRowButEditsNothing) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfEditingState);
+  LoadText(text, QStringLiteral("<E><Chars Value=\"Before \"/><TestBox/>"
+                                "<Chars Value=\" after\"/><Br/><Chars Value=\"Next line\"/></E>"));
+  auto *box = static_cast<TElement_TestBox *>(text->FirstChild());
+  ASSERT_NE(box, nullptr);
+  Focus(text);
+  ASSERT_FALSE(text->State() & vsEditing);
+  const int secondRow = text->Textor().LastParagraph->Top();
+  box->SetBounds(box->Left(), box->Top(), 24, box->Height() + 30, box->Descent());
+  EXPECT_GT(text->Textor().LastParagraph->Top(), secondRow) << "the row grew";
+  EXPECT_GE(text->Textor().LastParagraph->Top(), box->Height()) << "around the whole box";
+  EXPECT_FALSE(text->State() & vsEditing) << "a new size is no edit of the text";
+}
+
 TEST_F(TextorElement, CopiedElementsPasteIntoAnotherText) {
   auto *from = Shown<TElement_TestRichText>();
   LoadText(from, QString::fromUtf8(

@@ -260,6 +260,22 @@ TEST_F(SheetInlineFindTest, InlineElementsOnTheWayAreSearchedInTurn) {
   EXPECT_EQ(sheet.Focused(), c) << "on before the text holding the elements";
 }
 
+TEST_F(SheetInlineFindTest, AMatchInsideAnInlineRecordIsShownAtEveryFontSize) {
+  TFindData search(QStringLiteral("nap"), false);
+  for (int step = 0; step < 3; ++step) {
+    settings.FontSize().SetValue(step);
+    nap->SetBounds(nap->Left(), x->Top() + x->Height() + 2, nap->Width(), nap->Height(),
+                   nap->Descent());
+    memo->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    ASSERT_TRUE(sheet.FindNext(true, search));
+    EXPECT_EQ(Where(), "nap@0:4");
+    // The record stands inside the text's first row, below nothing else.
+    EXPECT_LE(record->Top() + record->Height(), memo->Textor().FirstParagraph->Bottom());
+    SavePng(sheet.PaintToImage(memo->ToSheet(QRect(QPoint(), memo->BoundsRect().size())), 0),
+            QStringLiteral("sheet_find_inline_%1.png").arg(step));
+  }
+}
+
 TEST_F(SheetInlineFindTest, WrappingFindsWhatLiesPastAnInlineElementBeforeTheStart) {
   TFindData search(QStringLiteral("two"), false);
   search.Wrap = true;

@@ -248,9 +248,18 @@ void TSheet::SetMarked(TVisualElement *Element, bool On) {
 }
 
 void TSheet::MarkChanged(TVisualElement *Element, bool On) {
-  auto it = std::find(m_marked.begin(), m_marked.end(), Element);
-  if (On && it == m_marked.end()) m_marked.push_back(Element);
-  if (!On && it != m_marked.end()) m_marked.erase(it);
+  // Called only when the element's mark changes, so a new mark is never in the list yet.
+  if (On) {
+    m_marked.push_back(Element);
+    return;
+  }
+  ForgetMark(Element);
+}
+
+void TSheet::ForgetMark(TVisualElement *Element) {
+  // From the end: clearing all marks takes them off the end one by one.
+  auto it = std::find(m_marked.rbegin(), m_marked.rend(), Element);
+  if (it != m_marked.rend()) m_marked.erase(std::next(it).base());
 }
 
 void TSheet::ClearMarks() {
@@ -315,8 +324,7 @@ void TSheet::ElementRemoved(TVisualElement *Element) {
     m_activationTimer->stop();
   }
   if (m_dropDown && m_dropDown->Owner() == Element) CloseDropDown(false);
-  auto it = std::find(m_marked.begin(), m_marked.end(), Element);
-  if (it != m_marked.end()) m_marked.erase(it);
+  if (!m_marked.empty()) ForgetMark(Element);
 }
 
 void TSheet::ElementHidden(TVisualElement *Element) {

@@ -200,6 +200,8 @@ class TSheet : public TItfObject {
 
  private:
   void MoveFocus(bool Horizontal, bool Forward);
+  // Takes Element off the marked list, searching from its end.
+  void ForgetMark(TVisualElement *Element);
   // Input that moved a text caret was the user's: the button timer starts again.
   void WatchUserCaret(int OldKind, const QRect &OldRect);
   void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);

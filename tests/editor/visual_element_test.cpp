@@ -462,6 +462,23 @@ TEST_F(Navigation, RemovedElementsLeaveTheSheet) {
   EXPECT_FALSE(c1->IsMarked()) << "marks belong to the sheet that was left";
 }
 
+TEST_F(Navigation, TheMarkedListFollowsEveryMarkInTheOrderOfMarking) {
+  using TList = std::vector<TVisualElement *>;
+  for (TVisualElement *e : TList{g1, a, c1, last, c2}) e->SetMarked(true);
+  ASSERT_EQ(sheet.Marked(), (TList{g1, a, c1, last, c2}));
+  c1->SetMarked(false);
+  a->SetMarked(true);
+  EXPECT_EQ(sheet.Marked(), (TList{g1, a, last, c2})) << "taken out of the middle, no doubles";
+  container->SetVisualParent(nullptr);
+  EXPECT_EQ(sheet.Marked(), (TList{g1, a, last})) << "c2 left with its container";
+  container->SetVisualParent(doc);
+  a->FocusSelf();
+  EXPECT_EQ(sheet.Marked(), (TList{g1, a, last})) << "focusing a marked element keeps the marks";
+  c1->FocusSelf();
+  EXPECT_TRUE(sheet.Marked().empty());
+  for (TVisualElement *e : TList{g1, a, last}) EXPECT_FALSE(e->IsMarked());
+}
+
 TEST_F(Navigation, FocusFrameCaretIsPaintedAroundTheElement) {
   struct Framed : TElement_TestBox {
     using TElement_TestBox::TElement_TestBox;

@@ -82,13 +82,14 @@ void BM_SheetFindInLongText(benchmark::State &State) {
 }
 BENCHMARK(BM_SheetFindInLongText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_SheetFindInInlineRecords(benchmark::State &State) {
+// Records in paragraphs of their own, or with OnePerParagraph 0 all in one paragraph.
+void FindInInlineRecords(benchmark::State &State, bool OwnParagraphs) {
   TFindBenchSheet w;
   const int records = int(State.range(0));
   QStringList lines;
   lines.reserve(records);
   for (int i = 0; i < records; ++i) lines << QStringLiteral("Record %1: ").arg(i + 1);
-  w.text->SetText(lines.join(u'\n'));
+  w.text->SetText(lines.join(OwnParagraphs ? u'\n' : u' '));
   TTextor &textor = w.text->Textor();
   for (int i = 0; i < records; ++i) {
     auto *record = TElement::New<TPanelElement>(&w.scheme, w.text, nullptr);
@@ -102,7 +103,14 @@ void BM_SheetFindInInlineRecords(benchmark::State &State) {
       field->SetVisualParent(record);
     }
     record->SetVisualParent(w.text);
-    TTextPosition at = textor.ParagraphAt(i)->End();
+    // Each record goes after its "Record n: ", the last position of its paragraph or of
+    // that text in the one paragraph (an element and its text are 13 + digits positions).
+    TTextPosition at = textor.ParagraphAt(OwnParagraphs ? i : 0)->End();
+    if (!OwnParagraphs) {
+      int offset = 0;
+      for (int k = 0; k <= i; ++k) offset += int(lines[k].size()) + 1 + (k < i ? 1 : 0);
+      textor.PositionOf(0, offset - 1, at);
+    }
     textor.InsertElement(at, record);
   }
   w.Show();
@@ -110,7 +118,17 @@ void BM_SheetFindInInlineRecords(benchmark::State &State) {
   for (auto _ : State) w.FindFromStart(State, search);
   State.counters["records"] = records;
 }
+
+void BM_SheetFindInInlineRecords(benchmark::State &State) { FindInInlineRecords(State, true); }
 BENCHMARK(BM_SheetFindInInlineRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SheetFindInRecordsOfOneParagraph(benchmark::State &State) {
+  FindInInlineRecords(State, false);
+}
+BENCHMARK(BM_SheetFindInRecordsOfOneParagraph)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina

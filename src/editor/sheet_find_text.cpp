@@ -11,6 +11,7 @@
 #include "editor/textor_element.h"
 #include "editor/textor_interactive.h"
 #include "editor/textor_paragraph.h"
+#include "editor/textor_position.h"
 #include "foundation/knot.h"
 #include "model/scheme_filer.h"
 
@@ -18,116 +19,129 @@ namespace corvina {
 
 namespace {
 
-// An inline element: one position that matches nothing and ends a word.
-constexpr char16_t kElementMark = u'\uFFFC';
+bool IsElement(const TPortion *Portion) { return Portion && Portion->Kind() == pkElement; }
 
-// A paragraph's positions as characters. Matches never run across a paragraph end, so the
-// search builds one paragraph at a time and stops at the first match.
-QString ParagraphText(const TParagraph *Paragraph) {
-  QString text;
-  for (TPortion *portion = Paragraph->FirstPortion; portion; portion = portion->Next)
-    for (int i = 0; i < portion->Length; ++i) {
-      const int code = portion->CharAt(i);
-      text += code < 0 ? QChar(kElementMark) : QChar(char16_t(code));
+// A stretch of one paragraph between two inline elements, or a paragraph end: no match runs
+// across an element or a paragraph end, so the search reads one stretch at a time, and never
+// more of a paragraph than lies between two of its elements.
+struct TStretch {
+  TParagraph *Paragraph = nullptr;
+  // Its first portion (none when it is empty) and the element portion right after it (none
+  // at the paragraph end) and before it (none at the paragraph start).
+  TPortion *First = nullptr;
+  TPortion *After = nullptr;
+  TPortion *Before = nullptr;
+  QString Text;
+
+  // The stretch holding Position; Local is the position's offset in it. A position right
+  // before an element ends the stretch before that element.
+  static TStretch At(const TTextPosition &Position, int &Local) {
+    TStretch stretch;
+    stretch.Paragraph = Position.Paragraph;
+    TPortion *at = Position.Portion;
+    TPortion *last = nullptr;
+    if (!at || IsElement(at)) {
+      stretch.After = at;
+      last = at ? at->Prev : Position.Paragraph->LastPortion;
+      if (IsElement(last)) last = nullptr;
+    } else {
+      last = at;
+      while (last->Next && !IsElement(last->Next)) last = last->Next;
+      stretch.After = last->Next;
     }
-  return text;
-}
-
-// The inline element at Offset of Paragraph, if one stands there.
-TVisualElement *InlineElementAt(TParagraph *Paragraph, int Offset) {
-  for (TPortion *portion = Paragraph->FirstPortion; portion; portion = portion->Next) {
-    if (Offset < portion->Length) {
-      if (portion->Kind() != pkElement) return nullptr;
-      return static_cast<TElementPortion *>(portion)->Element();
+    Local = 0;
+    if (last) {
+      TPortion *first = last;
+      while (first->Prev && !IsElement(first->Prev)) first = first->Prev;
+      stretch.First = first;
+      stretch.Before = first->Prev;
+      for (TPortion *portion = first; portion != stretch.After; portion = portion->Next) {
+        if (portion == at) Local = int(stretch.Text.size()) + Position.Offset;
+        for (int i = 0; i < portion->Length; ++i)
+          stretch.Text += QChar(char16_t(portion->CharAt(i)));
+      }
+    } else {
+      stretch.Before = stretch.After ? stretch.After->Prev : Position.Paragraph->LastPortion;
     }
-    Offset -= portion->Length;
+    if (at == stretch.After) Local = int(stretch.Text.size());
+    return stretch;
   }
-  return nullptr;
-}
-
-// The nearest inline element met from From in the direction before the match at Found
-// (-1: none), as an offset into Text; -1 when the match (or the paragraph's end) comes first.
-int ElementOnTheWay(const QString &Text, int From, int Found, int Length, bool Forward) {
-  if (Forward) {
-    const int at = int(Text.indexOf(kElementMark, std::max(0, From)));
-    return at >= 0 && (Found < 0 || at < Found) ? at : -1;
+  // The offset of Position in this stretch, or -1 when it lies elsewhere.
+  int LocalOf(const TTextPosition &Position) const {
+    if (Position.Paragraph != Paragraph) return -1;
+    int offset = 0;
+    for (TPortion *portion = First; portion && portion != After; portion = portion->Next) {
+      if (portion == Position.Portion) return offset + Position.Offset;
+      offset += portion->Length;
+    }
+    return Position.Portion == After ? offset : -1;
   }
-  const int last = std::min(From, int(Text.size())) - 1;
-  if (last < 0) return -1;
-  const int at = int(Text.lastIndexOf(kElementMark, last));
-  return at >= 0 && (Found < 0 || at >= Found + Length) ? at : -1;
-}
+  // The text position of an offset in this stretch.
+  TTextPosition PositionOf(int Local) const {
+    for (TPortion *portion = First; portion && portion != After; portion = portion->Next) {
+      if (Local < portion->Length) return {Paragraph, portion, Local};
+      Local -= portion->Length;
+    }
+    return {Paragraph, After, 0};
+  }
+};
 
 }  // namespace
 
 bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
                        TVisualElement *&Next) {
   TTextor &textor = Element.Textor();
-  TParagraph *first = Forward ? textor.FirstParagraph : textor.LastParagraph;
-  TTextPosition start = Forward ? first->Start() : first->End();
+  TTextPosition start = Forward ? textor.FirstParagraph->Start() : textor.LastParagraph->End();
   TTextPosition end = start;
   if (TSchemeTextorInteractive *interactive = Element.Interactive();
       interactive && Element.IsFocused()) {
     const TTextRange selection = interactive->GetSelection();
     start = selection.Start;
     end = selection.End;
-    if (textor.ComparePositions(start, end) > 0) std::swap(start, end);
   }
-  int startParagraph = 0, startOffset = 0, endParagraph = 0, endOffset = 0;
-  textor.PairOf(start, startParagraph, startOffset);
-  textor.PairOf(end, endParagraph, endOffset);
 
-  // The paragraph the search starts in, and the offset it looks from there.
-  TParagraph *paragraph = nullptr;
+  // The stretch the search starts in and the offset it looks from there. A selection that
+  // holds an element or a paragraph end never matches.
   int from = 0;
   int found = -1;
-  QString text;
-  if (startParagraph == endParagraph) {
-    paragraph = start.Paragraph;
-    text = ParagraphText(paragraph);
+  TStretch stretch = TStretch::At(start, from);
+  if (const int local = start == end ? from : stretch.LocalOf(end); local >= 0) {
     bool selectionFound = false;
-    from = Search.SearchFrom(&Element, text, startOffset, endOffset, Forward, selectionFound);
-    if (selectionFound) found = startOffset;
+    const int startLocal = from;
+    from = Search.SearchFrom(&Element, stretch.Text, startLocal, local, Forward, selectionFound);
+    if (selectionFound) found = startLocal;
   } else {
-    // A selection over a paragraph end never matches.
     const bool past = Search.Mode == fmAfterReplace;
-    const bool atEnd = Forward == past;
-    paragraph = atEnd ? end.Paragraph : start.Paragraph;
-    text = ParagraphText(paragraph);
-    from = atEnd ? endOffset : startOffset;
+    if (Forward == past) stretch = TStretch::At(end, from);
   }
   const int length = int(Search.Text.size());
   while (found < 0) {
-    found = Search.FindIn(&Element, text, from, Forward);
+    found = Search.FindIn(&Element, stretch.Text, from, Forward);
+    if (found >= 0) break;
     // An inline element on the way is searched in turn: the search goes into it, and comes
     // back to this text right past it (the sheet enters a text from its child that way).
-    if (const int at = ElementOnTheWay(text, from, found, length, Forward); at >= 0) {
-      TVisualElement *inner = InlineElementAt(paragraph, at);
+    if (TPortion *element = Forward ? stretch.After : stretch.Before) {
+      TVisualElement *inner = static_cast<TElementPortion *>(element)->Element();
       TVisualElement *focusable = nullptr;
       if (inner && inner->FindFocusable(true, Forward, focusable, false, true) && focusable) {
         Next = focusable;
         return false;
       }
       // Nothing in it takes the focus: the search steps over it.
-      from = Forward ? at + 1 : at;
-      found = -1;
+      const TTextPosition past{stretch.Paragraph, Forward ? element->Next : element, 0};
+      stretch = TStretch::At(past, from);
+      from = Forward ? 0 : int(stretch.Text.size());
       continue;
     }
-    if (found >= 0) break;
-    paragraph = Forward ? paragraph->Next : paragraph->Prev;
+    TParagraph *paragraph = Forward ? stretch.Paragraph->Next : stretch.Paragraph->Prev;
     if (!paragraph) return Element.TVisualElement::FindNext(Search, Forward, Next);
-    text = ParagraphText(paragraph);
-    from = Forward ? 0 : int(text.size());
+    stretch = TStretch::At(Forward ? paragraph->Start() : paragraph->End(), from);
   }
 
   Element.FocusSelf();
   TSchemeTextorInteractive *interactive = Element.Interactive();
   if (!interactive) return false;
-  const int index = paragraph->Index();
-  TTextRange match;
-  textor.PositionOf(index, found, match.Start);
-  textor.PositionOf(index, found + length, match.End);
-  interactive->Select(match, !Forward);
+  interactive->Select({stretch.PositionOf(found), stretch.PositionOf(found + length)}, !Forward);
   Next = nullptr;
   return true;
 }

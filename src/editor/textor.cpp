@@ -590,6 +590,8 @@ QString TTextor::GetRangeText(const TTextRange &Range) {
 
 int TTextor::ComparePositions(const TTextPosition &A, const TTextPosition &B) {
   if (A.Paragraph != B.Paragraph) return A.Paragraph->Index() < B.Paragraph->Index() ? -1 : 1;
+  // Positions are normalized: within one portion (or both at the end) the offsets decide.
+  if (A.Portion == B.Portion) return A.Offset < B.Offset ? -1 : A.Offset > B.Offset ? 1 : 0;
   const int a = OffsetInParagraph(A), b = OffsetInParagraph(B);
   return a < b ? -1 : a > b ? 1 : 0;
 }

@@ -260,6 +260,56 @@ TEST_F(SheetInlineFindTest, InlineElementsOnTheWayAreSearchedInTurn) {
   EXPECT_EQ(sheet.Focused(), c) << "on before the text holding the elements";
 }
 
+TEST_F(SheetInlineFindTest, ElementsEndWordsAndMatchesAroundThemAreFoundBothWays) {
+  // "cat" [box, takes no focus] "cat" [x: "x"] [tail: "cat"] "cat"
+  auto *line = Child<TElement_SheetTestMemo>(doc, QRect(0, 200, 400, 40));
+  line->SetText(QStringLiteral("catcatcat"));
+  auto put = [&](TVisualElement *Element, int Offset) {
+    TTextPosition at;
+    ASSERT_TRUE(line->Textor().PositionOf(0, Offset, at));
+    line->Textor().InsertElement(at, Element);
+  };
+  auto *box = Child<TElement_TestBox>(line, QRect(0, 0, 10, 10));
+  put(box, 3);
+  auto *lone = Child<TElement_SheetTestField>(line, QRect(0, 0, 40, 20));
+  lone->SetText(QStringLiteral("x"));
+  put(lone, 7);
+  auto *tail = Child<TElement_SheetTestField>(line, QRect(0, 0, 40, 20));
+  tail->SetText(QStringLiteral("cat"));
+  put(tail, 8);
+  auto where = [&] {
+    auto *text = dynamic_cast<TTextorElement *>(sheet.Focused());
+    int paragraph = 0, offset = 0;
+    text->Textor().PairOf(text->Interactive()->GetSelection().Start, paragraph, offset);
+    return std::string(text == line ? "line" : text == tail ? "tail" : "other") + "@" +
+           std::to_string(offset);
+  };
+  TFindData search(QStringLiteral("cat"), false);
+  search.WholeWords = true;
+  line->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  for (const char *expected : {"line@0", "line@4", "tail@0", "line@9"}) {
+    ASSERT_TRUE(sheet.FindNext(true, search)) << expected;
+    EXPECT_EQ(where(), expected);
+  }
+  EXPECT_FALSE(sheet.FindNext(true, search));
+  for (const char *expected : {"tail@0", "line@4", "line@0"}) {
+    ASSERT_TRUE(sheet.FindNext(false, search)) << expected;
+    EXPECT_EQ(where(), expected);
+  }
+  // The selection holding an element never matches; the search goes on from its start.
+  TTextPosition from, to;
+  ASSERT_TRUE(line->Textor().PositionOf(0, 2, from));
+  ASSERT_TRUE(line->Textor().PositionOf(0, 5, to));
+  line->Interactive()->Select({from, to}, false);
+  ASSERT_TRUE(sheet.FindNext(true, search));
+  EXPECT_EQ(where(), "line@4");
+
+  line->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  EXPECT_EQ(sheet.Replace(search, QStringLiteral("dog"), true, true), 4);
+  EXPECT_EQ(tail->Text(), QStringLiteral("dog"));
+  EXPECT_EQ(line->Textor().GetText(), QStringLiteral("dogdogdog"));
+}
+
 TEST_F(SheetInlineFindTest, AMatchInsideAnInlineRecordIsShownAtEveryFontSize) {
   TFindData search(QStringLiteral("nap"), false);
   for (int step = 0; step < 3; ++step) {

@@ -43,11 +43,16 @@ namespace {
 struct TFindBenchSheet {
   TFindBenchSheet() {
     InstallEditorHooks();
+    // The count of replacements is not shown in a message box.
+    SetFindInformationHandler([](const QString &) {});
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
     doc = TElement::New<TPanelElement>(&scheme, nullptr, nullptr);
     text = TElement::New<TElement_FindBenchText>(&scheme, doc, nullptr);
   }
-  ~TFindBenchSheet() { delete doc; }
+  ~TFindBenchSheet() {
+    SetFindInformationHandler(nullptr);
+    delete doc;
+  }
   void Show() {
     text->SetVisualParent(doc);
     doc->SetVisualParent(sheet.Root());
@@ -82,53 +87,77 @@ void BM_SheetFindInLongText(benchmark::State &State) {
 }
 BENCHMARK(BM_SheetFindInLongText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Records in paragraphs of their own, or with OnePerParagraph 0 all in one paragraph.
-void FindInInlineRecords(benchmark::State &State, bool OwnParagraphs) {
-  TFindBenchSheet w;
-  const int records = int(State.range(0));
+// Fills the text with records (panels of three fields: "Name n", "Town" and "Note", the last
+// record's note "needle"), each after its "Record n: ", in paragraphs of their own or all in
+// one paragraph, and shows it.
+void BuildRecords(TFindBenchSheet &W, int Records, bool OwnParagraphs) {
   QStringList lines;
-  lines.reserve(records);
-  for (int i = 0; i < records; ++i) lines << QStringLiteral("Record %1: ").arg(i + 1);
-  w.text->SetText(lines.join(OwnParagraphs ? u'\n' : u' '));
-  TTextor &textor = w.text->Textor();
-  for (int i = 0; i < records; ++i) {
-    auto *record = TElement::New<TPanelElement>(&w.scheme, w.text, nullptr);
+  lines.reserve(Records);
+  for (int i = 0; i < Records; ++i) lines << QStringLiteral("Record %1: ").arg(i + 1);
+  W.text->SetText(lines.join(OwnParagraphs ? u'\n' : u' '));
+  TTextor &textor = W.text->Textor();
+  int offset = 0;
+  for (int i = 0; i < Records; ++i) {
+    auto *record = TElement::New<TPanelElement>(&W.scheme, W.text, nullptr);
     record->SetBounds(QRect(0, 0, 300, 60), 0);
     const QString texts[] = {QStringLiteral("Name %1").arg(i + 1), QStringLiteral("Town"),
-                             i + 1 == records ? QStringLiteral("needle") : QStringLiteral("Note")};
+                             i + 1 == Records ? QStringLiteral("needle") : QStringLiteral("Note")};
     for (int f = 0; f < 3; ++f) {
-      auto *field = TElement::New<TElement_FindBenchField>(&w.scheme, record, nullptr);
+      auto *field = TElement::New<TElement_FindBenchField>(&W.scheme, record, nullptr);
       field->SetBounds(QRect(0, f * 20, 300, 20), 0);
       field->SetText(texts[f]);
       field->SetVisualParent(record);
     }
-    record->SetVisualParent(w.text);
-    // Each record goes after its "Record n: ", the last position of its paragraph or of
-    // that text in the one paragraph (an element and its text are 13 + digits positions).
+    record->SetVisualParent(W.text);
+    // In one paragraph each record follows its text and the records and separators before.
     TTextPosition at = textor.ParagraphAt(OwnParagraphs ? i : 0)->End();
-    if (!OwnParagraphs) {
-      int offset = 0;
-      for (int k = 0; k <= i; ++k) offset += int(lines[k].size()) + 1 + (k < i ? 1 : 0);
-      textor.PositionOf(0, offset - 1, at);
-    }
+    offset += int(lines[i].size());
+    if (!OwnParagraphs) textor.PositionOf(0, offset, at);
+    offset += 2;
     textor.InsertElement(at, record);
   }
-  w.Show();
-  TFindData search(QStringLiteral("needle"), false);
-  for (auto _ : State) w.FindFromStart(State, search);
-  State.counters["records"] = records;
+  W.Show();
 }
 
-void BM_SheetFindInInlineRecords(benchmark::State &State) { FindInInlineRecords(State, true); }
+void BM_SheetFindInInlineRecords(benchmark::State &State) {
+  TFindBenchSheet w;
+  BuildRecords(w, int(State.range(0)), true);
+  TFindData search(QStringLiteral("needle"), false);
+  for (auto _ : State) w.FindFromStart(State, search);
+  State.counters["records"] = double(State.range(0));
+}
 BENCHMARK(BM_SheetFindInInlineRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SheetFindInRecordsOfOneParagraph(benchmark::State &State) {
-  FindInInlineRecords(State, false);
+  TFindBenchSheet w;
+  BuildRecords(w, int(State.range(0)), false);
+  TFindData search(QStringLiteral("needle"), false);
+  for (auto _ : State) w.FindFromStart(State, search);
+  State.counters["records"] = double(State.range(0));
 }
 BENCHMARK(BM_SheetFindInRecordsOfOneParagraph)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+
+// Replacing "Town" in every record as one undoable step; the undo that restores the text
+// for the next round is not timed.
+void BM_SheetReplaceAllInRecords(benchmark::State &State) {
+  TFindBenchSheet w;
+  const int records = int(State.range(0));
+  BuildRecords(w, records, true);
+  TFindData search(QStringLiteral("Town"), true);
+  for (auto _ : State) {
+    w.text->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    if (w.sheet.Replace(search, QStringLiteral("City"), true, true) != records)
+      State.SkipWithError("not every record replaced");
+    State.PauseTiming();
+    w.scheme.UndoRedo()->Undo();
+    State.ResumeTiming();
+  }
+  State.counters["records"] = records;
+}
+BENCHMARK(BM_SheetReplaceAllInRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina

@@ -103,6 +103,12 @@ TEST_F(VisualTree, FocusingAnElementInsideACollapsedParentExpandsIt) {
   auto *box = Child<TElement_TestBox>(inner, QRect(0, 0, 10, 10));
   box->SetOptions(voFocusable);
   ASSERT_FALSE(box->IsVisible());
+  // While the focus is not revealed (a search is running) the zone stays as it is.
+  sheet.SetRevealFocus(false);
+  box->FocusSelf();
+  EXPECT_FALSE(zone->Expanded);
+  sheet.SetFocus(nullptr);
+  sheet.SetRevealFocus(true);
   box->FocusSelf();
   EXPECT_TRUE(zone->Expanded);
   EXPECT_TRUE(box->IsVisible());

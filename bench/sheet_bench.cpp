@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "bench_application.h"
 #include "editor/editor_hooks.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
@@ -139,11 +140,5 @@ BENCHMARK(BM_SheetWheelStep)
 }  // namespace corvina
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  corvina::g_window.reset();
-  return 0;
+  return corvina::RunBenchmarksInApplication(argc, argv, [] { corvina::g_window.reset(); });
 }

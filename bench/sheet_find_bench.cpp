@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "bench_application.h"
 #include "editor/editor_hooks.h"
 #include "editor/find_data.h"
 #include "editor/panel_element.h"
@@ -162,11 +163,4 @@ BENCHMARK(BM_SheetReplaceAllInRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 }  // namespace
 }  // namespace corvina
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return corvina::RunBenchmarksInApplication(argc, argv); }

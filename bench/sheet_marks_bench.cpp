@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_application.h"
 #include "editor/editor_hooks.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
@@ -46,11 +47,4 @@ BENCHMARK(BM_SheetMarkAllAndClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 }  // namespace
 }  // namespace corvina
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return corvina::RunBenchmarksInApplication(argc, argv); }

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include "bench_application.h"
 #include "editor/panel_element.h"
 #include "editor/sheet.h"
 #include "editor/sheet_canvas.h"
@@ -83,11 +84,4 @@ BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace corvina
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return corvina::RunBenchmarksInApplication(argc, argv); }

@@ -163,7 +163,9 @@ class TTextor {
   void Invalidate();
 
   // --- Painting ---
-  void Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection);
+  // OnlyRow: that row alone (when it meets the painted rectangle), without backgrounds.
+  void Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection,
+             TRow *OnlyRow = nullptr);
   void PaintBackgrounds(TCustomSheetCanvas &Canvas, bool Active);
 
   // Bookkeeping of paragraphs (called by TParagraph).

@@ -230,6 +230,8 @@ class TTextorElement : public TCustomDropDownElement,
 
  private:
   void OnInteractive(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
+  // The caret's row across the client area (the whole element when there is none).
+  void InvalidateCaretRow();
   void CreateInteractive();
   void DropInteractive();
   void FollowOwnerFlags();

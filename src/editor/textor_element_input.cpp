@@ -89,6 +89,8 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
   TSheet *sheet = Sheet();
   switch (Kind) {
     case tinCaret:
+      // The composed text moves with the caret: the row it pushed aside is painted anew.
+      if (!m_interactive->PreeditText.isEmpty()) Invalidate();
       if (m_internalFlags & tefCaretQuiet) return;
       if (sheet) sheet->UpdateCaret();
       if (P1) RevealCaret();
@@ -126,6 +128,9 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
       Invalidate();
       break;
     }
+    case tinPreedit:
+      InvalidateCaretRow();
+      break;
     case tinMouseMode:
       CaptureMouse(m_interactive->MouseMode == 1);
       break;
@@ -141,6 +146,18 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
     default:
       break;
   }
+}
+
+void TTextorElement::InvalidateCaretRow() {
+  const TRow *row = m_interactive->CaretRow;
+  if (!row) {
+    Invalidate();
+    return;
+  }
+  QRect client;
+  GetClientRect(client);
+  const int top = Padding().top() + row->Top();
+  InvalidateRect(QRect(client.left(), top, client.width(), row->Height()));
 }
 
 void TTextorElement::TakeFocus(bool Horizontal, bool Forward, const QString &FocusData,

@@ -236,7 +236,11 @@ void TTextorElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {
       !(m_textFlags & ttfNoNonPrinting))
     textFlags |= tpfNonPrinting;
   if (m_interactive && !(Flags & vpNoTextSelection)) {
-    m_interactive->Paint(Canvas, !(Flags & vpInactive), textFlags);
+    QRect client;
+    GetClientRect(client);
+    m_interactive->Paint(
+        Canvas, !(Flags & vpInactive), textFlags,
+        client.marginsRemoved(padding).translated(-padding.left(), -padding.top()));
   } else {
     m_textor->PaintBackgrounds(Canvas, true);
     m_textor->Paint(Canvas, true, textFlags, nullptr);

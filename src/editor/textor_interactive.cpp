@@ -3,6 +3,7 @@
 #include "editor/textor_interactive.h"
 
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "editor/colors.h"
@@ -407,28 +408,62 @@ void TTextorInteractive::MouseUp(QPoint Point, bool Left) {
 
 // --- Painting ---
 
-void TTextorInteractive::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags) {
+void TTextorInteractive::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags,
+                               const QRect &Bounds) {
   Textor->PaintBackgrounds(Canvas, Active);
   const TTextRange selection = GetSelection();
-  Textor->Paint(Canvas, Active, Flags, selection.IsEmpty() ? nullptr : &selection);
-  if (!PreeditText.isEmpty()) PaintPreedit(Canvas, Active);
+  const TTextRange *selected = selection.IsEmpty() ? nullptr : &selection;
+  // The composed text pushes the caret row's own painting aside, not what lies under it (the
+  // frame, the paragraph's background): that part is kept before the text is painted.
+  QRect rest;
+  QImage under;
+  if (!PreeditText.isEmpty() && CaretRow && Canvas.Handle()) {
+    const QRect area = Bounds.isEmpty() ? Canvas.ClipRect() : Bounds.intersected(Canvas.ClipRect());
+    const int x = Textor->CaretRect(CaretRow, Caret, 0).left();
+    rest = QRect(QPoint(x, CaretRow->Top()), QPoint(area.right(), CaretRow->Bottom() - 1))
+               .intersected(area);
+    if (!rest.isEmpty()) under = Grab(Canvas, rest);
+  }
+  Textor->Paint(Canvas, Active, Flags, selected);
+  if (!under.isNull()) PaintPreedit(Canvas, Active, Flags, selected, rest, under);
 }
 
-// The composed text stands over the text at the caret, underlined, in the caret's font.
-void TTextorInteractive::PaintPreedit(TCustomSheetCanvas &Canvas, bool Active) {
-  if (!CaretRow) return;
+QImage TTextorInteractive::Grab(TCustomSheetCanvas &Canvas, const QRect &Rect) {
+  const QImage *target = Canvas.Target();
+  const qreal ratio = target->devicePixelRatio();
+  const QRectF inImage = Canvas.Handle()->transform().mapRect(QRectF(Rect));
+  QImage copy = target->copy(QRectF(inImage.topLeft() * ratio, inImage.size() * ratio).toRect());
+  copy.setDevicePixelRatio(ratio);
+  return copy;
+}
+
+// Rest: the caret row from the caret on, within the content; Under: what it showed before the
+// text was painted. The row is painted once more there, moved right by the composed text's
+// width, and the composed text stands in the gap, underlined, in the caret's font.
+void TTextorInteractive::PaintPreedit(TCustomSheetCanvas &Canvas, bool Active, int Flags,
+                                      const TTextRange *Selection, const QRect &Rest,
+                                      const QImage &Under) {
   TTextAttributes *attributes = Caret.Portion && Caret.Portion->Kind() != pkElement
                                     ? Caret.Portion->EffectiveAttributes()
                                     : Caret.Paragraph->EffectiveTextAttributes();
   if (!attributes) return;
   const int count = int(PreeditText.size());
   const int width = attributes->MeasureText(PreeditText.constData(), count);
-  const int x = Textor->CaretRect(CaretRow, Caret, 0).left();
-  const QRect slot(x, CaretRow->Top(), width, CaretRow->Height());
-  Canvas.FillRect(slot, clNone, clWindow);
+  QPainter *painter = Canvas.Handle();
+  painter->save();
+  painter->setClipRect(Rest);
+  painter->drawImage(Rest.topLeft(), Under);
+  painter->setClipRect(Rest.adjusted(width, 0, 0, 0), Qt::IntersectClip);
+  Canvas.MoveOrigin(width, 0);
+  Textor->Paint(Canvas, Active, Flags, Selection, CaretRow);
+  Canvas.MoveOrigin(-width, 0);
+  painter->setClipRect(Rest);
   attributes->DrawText(Canvas, Active, width, 0, count, PreeditText.constData(),
-                       CaretRow->Baseline(), x, CaretRow);
-  Canvas.FillRect(QRect(x, CaretRow->Baseline() + 1, width, 1), clNone, clWindowText);
+                       CaretRow->Baseline(), Rest.left(), CaretRow);
+  Canvas.FillRect(QRect(Rest.left(), CaretRow->Baseline() + 1, width, 1), clNone, clWindowText);
+  painter->restore();
+  // The row's painting may have selected other fonts, which the restore took back.
+  Canvas.Handle();
 }
 
 bool EnterInlineElement(TPortion *Portion, bool Forward) {

@@ -2,6 +2,7 @@
 // Editing a Textor text: caret, selection, keys, mouse, input method and the text cursors.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -123,7 +124,9 @@ class TTextorInteractive : public TItfObject {
   void SetTypingAttributes(TTextAttributes *Attributes);
   // The ordinary text cursor kind for the options.
   int OrdinaryCursorKind() const;
-  void Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags);
+  // Bounds: the content area (content coordinates), which clips the part of the caret row
+  // that the composed text pushes right; empty: the painted rectangle.
+  void Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, const QRect &Bounds = QRect());
 
   // Every change of caret or selection goes here. Param of tinCaret tells ByUser.
   // Takes the positions by value: callers pass the object's own fields.
@@ -147,7 +150,8 @@ class TTextorInteractive : public TItfObject {
   // Gives the focus to the focusable element held by the inline element portion; true when it
   // took it. Forward: entering from the left.
   std::function<bool(TPortion *Portion, bool Forward)> EnterElement;
-  // The text the input method is composing (not yet part of the text); painted at the caret.
+  // The text the input method is composing (not yet part of the text); painted at the caret,
+  // pushing the rest of the caret's row right.
   QString PreeditText;
   // The height Page Up and Page Down move by (the view's height); 0 moves to the first or
   // last row.
@@ -164,7 +168,10 @@ class TTextorInteractive : public TItfObject {
   bool DeleteKey(bool Backward);
   bool VerticalMove(int Key, bool Shift);
   void RequestReplace(const QString *Text);
-  void PaintPreedit(TCustomSheetCanvas &Canvas, bool Active);
+  void PaintPreedit(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection,
+                    const QRect &Rest, const QImage &Under);
+  // The pixels painted so far under Rect (local coordinates), at the canvas's density.
+  static QImage Grab(TCustomSheetCanvas &Canvas, const QRect &Rect);
   void SetMouseMode(int Mode);
   void SetCursorKind(int Kind);
   // The position whose character contains the point (not rounded), when over text.

@@ -32,8 +32,8 @@ int OffsetOf(const TTextPosition &Position) {
 
 }  // namespace
 
-void TTextor::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags,
-                    const TTextRange *Selection) {
+void TTextor::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection,
+                    TRow *OnlyRow) {
   const QRect clip = Canvas.ClipRect();
   if (clip.isEmpty() || clip.bottom() < 0 || clip.top() >= ContentHeight()) return;
   TTextRange selection;
@@ -43,6 +43,11 @@ void TTextor::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags,
     if (ComparePositions(selection.Start, selection.End) > 0)
       std::swap(selection.Start, selection.End);
     ordered = &selection;
+  }
+  if (OnlyRow) {
+    if (OnlyRow->Top() <= clip.bottom() && OnlyRow->Bottom() > clip.top())
+      PaintRow(Canvas, Active, Flags, OnlyRow, ordered);
+    return;
   }
   for (TRow *row = RowAtY(std::max(clip.top(), 0), true); row; row = NextRowInText(row)) {
     if (row->Top() > clip.bottom()) break;

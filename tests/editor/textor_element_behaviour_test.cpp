@@ -5,7 +5,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
+#include <algorithm>
 
 #include "editor/drop_down_list.h"
 #include "editor/rich_attributes.h"
@@ -364,6 +366,123 @@ TEST_F(TextorElement, FitsItselfToItsTextInsideTheFrame) {
   field->SetText(QString());
   EXPECT_GE(field->Width(), 30);
 }
+
+// --- Composed text ---
+
+// The text an input method composes pushes the rest of the caret row aside, at every font
+// size step; the text, its rows and the caret stay as they are.
+class TextorElementPreedit : public TextorElement, public ::testing::WithParamInterface<int> {
+ protected:
+  static void Compose(TTextorElement *Text, const QString &Preedit) {
+    QInputMethodEvent event(Preedit, {});
+    Text->Interactive()->InputMethodEvent(event);
+  }
+};
+
+TEST_P(TextorElementPreedit, ComposedTextPushesTheRestOfTheCaretRowAside) {
+  settings.FontSize().SetValue(GetParam());
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfContainerFrame);
+  LoadText(text, QStringLiteral("<E><Chars Value=\"abcdef\"/><TestBox/><Br/>"
+                                "<Chars Value=\"A second row, longer than the first\"/></E>"));
+  static_cast<TElement_TestBox *>(text->FirstChild())->SetBounds(0, 0, 12, 10, 2);
+  Focus(text);
+  TTextPosition at;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 3, at));
+  text->Interactive()->SetCaret(at);
+  const QImage plain = PaintAll();
+  const QRect caret = text->Interactive()->CaretRect();
+  const TRow *row = text->Interactive()->CaretRow;
+  ASSERT_NE(row, nullptr);
+
+  const QString preedit = QStringLiteral("xyz");
+  repaints.clear();
+  Compose(text, preedit);
+  const QImage shown = PaintAll();
+  SavePng(shown, QStringLiteral("textor_preedit_%1.png").arg(GetParam()));
+  EXPECT_EQ(text->Text(), QStringLiteral("abcdef\r\nA second row, longer than the first"));
+  EXPECT_EQ(text->Interactive()->CaretRect(), caret);
+  EXPECT_EQ(text->Interactive()->CaretRow, row);
+
+  QMargins padding;
+  text->GetPadding(padding);
+  const QPoint origin = text->ToSheet(QPoint(padding.left(), padding.top()));
+  // The whole caret row across the element is repainted, not only the composed text's slot.
+  const QRect rowRect = text->ToSheet(QRect(0, padding.top() + row->Top(), text->Width(), 1));
+  EXPECT_TRUE(std::any_of(repaints.begin(), repaints.end(),
+                          [&](const QRect &R) { return R.isNull() || R.contains(rowRect); }));
+
+  const int width = text->Textor().FirstParagraph->FirstPortion->EffectiveAttributes()->MeasureText(
+      preedit.constData(), int(preedit.size()));
+  ASSERT_GT(width, 0);
+  const int caretX = origin.x() + caret.left();
+  const int top = origin.y() + row->Top(), bottom = origin.y() + row->Bottom();
+  QRect client;
+  text->GetClientRect(client);
+  const int right = text->ToSheet(client.marginsRemoved(padding)).right() + 1;
+  ASSERT_LT(text->ToSheet(QPoint(padding.left() + row->Left() + row->Width, 0)).x() + width, right)
+      << "the pushed row fits the element";
+  auto column = [](const QImage &Image, int X, int From, int To) {
+    QList<QRgb> pixels;
+    for (int y = From; y < To; ++y) pixels << Image.pixel(X, y);
+    return pixels;
+  };
+  int inked = 0;
+  for (int x = 0; x < plain.width(); ++x) {
+    if (x < caretX || x >= right) {
+      EXPECT_EQ(column(shown, x, 0, shown.height()), column(plain, x, 0, plain.height()))
+          << "column " << x << " left of the caret or past the content";
+      continue;
+    }
+    EXPECT_EQ(column(shown, x, 0, top), column(plain, x, 0, top)) << "above, column " << x;
+    EXPECT_EQ(column(shown, x, bottom, shown.height()), column(plain, x, bottom, plain.height()))
+        << "below, column " << x;
+    if (x < caretX + width) {
+      for (const QRgb p : column(shown, x, top, bottom)) inked += qGray(p) < 128;
+    } else {
+      EXPECT_EQ(column(shown, x, top, bottom), column(plain, x - width, top, bottom))
+          << "column " << x << " is the row's column " << x - width << " moved right";
+    }
+  }
+  EXPECT_GT(inked, width) << "the composed text and its underline stand in the gap";
+
+  // Dropped: the row is repainted and looks as before.
+  repaints.clear();
+  Compose(text, QString());
+  EXPECT_TRUE(std::any_of(repaints.begin(), repaints.end(),
+                          [&](const QRect &R) { return R.isNull() || R.contains(rowRect); }));
+  EXPECT_EQ(PaintAll(), plain);
+}
+
+TEST_P(TextorElementPreedit, PushedTextIsClippedAtTheFieldsEdge) {
+  settings.FontSize().SetValue(GetParam());
+  auto *field = Shown<TElement_TestField>();
+  field->SetText(QStringLiteral("abcdef"));
+  Focus(field);
+  TTextPosition at;
+  ASSERT_TRUE(field->Textor().PositionOf(0, 3, at));
+  field->Interactive()->SetCaret(at);
+  const QImage plain = PaintAll();
+  Compose(field, QStringLiteral("xyzxyz"));
+  const QImage shown = PaintAll();
+  SavePng(shown, QStringLiteral("textor_preedit_field_%1.png").arg(GetParam()));
+  QMargins padding;
+  field->GetPadding(padding);
+  QRect client;
+  field->GetClientRect(client);
+  const QRect content = field->ToSheet(client.marginsRemoved(padding));
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (!content.contains(x, y)) {
+        ASSERT_EQ(shown.pixel(x, y), plain.pixel(x, y))
+            << "outside the content at " << x << "," << y;
+      }
+  EXPECT_NE(shown, plain);
+  Compose(field, QString());
+  EXPECT_EQ(PaintAll(), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextorElementPreedit, ::testing::Values(0, 1, 2));
 
 // --- Inline elements ---
 

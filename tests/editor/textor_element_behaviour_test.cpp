@@ -387,71 +387,81 @@ TEST_P(TextorElementPreedit, ComposedTextPushesTheRestOfTheCaretRowAside) {
                                 "<Chars Value=\"A second row, longer than the first\"/></E>"));
   static_cast<TElement_TestBox *>(text->FirstChild())->SetBounds(0, 0, 12, 10, 2);
   Focus(text);
-  TTextPosition at;
-  ASSERT_TRUE(text->Textor().PositionOf(0, 3, at));
-  text->Interactive()->SetCaret(at);
-  const QImage plain = PaintAll();
-  const QRect caret = text->Interactive()->CaretRect();
-  const TRow *row = text->Interactive()->CaretRow;
-  ASSERT_NE(row, nullptr);
-
-  const QString preedit = QStringLiteral("xyz");
-  repaints.clear();
-  Compose(text, preedit);
-  const QImage shown = PaintAll();
-  SavePng(shown, QStringLiteral("textor_preedit_%1.png").arg(GetParam()));
-  EXPECT_EQ(text->Text(), QStringLiteral("abcdef\r\nA second row, longer than the first"));
-  EXPECT_EQ(text->Interactive()->CaretRect(), caret);
-  EXPECT_EQ(text->Interactive()->CaretRow, row);
-
   QMargins padding;
   text->GetPadding(padding);
+  QRect client;
+  text->GetClientRect(client);
   const QPoint origin = text->ToSheet(QPoint(padding.left(), padding.top()));
-  // The whole caret row across the element is repainted, not only the composed text's slot.
-  const QRect rowRect = text->ToSheet(QRect(0, padding.top() + row->Top(), text->Width(), 1));
-  EXPECT_TRUE(std::any_of(repaints.begin(), repaints.end(),
-                          [&](const QRect &R) { return R.isNull() || R.contains(rowRect); }));
-
+  const int right = text->ToSheet(client.marginsRemoved(padding)).right() + 1;
+  const QString preedit = QStringLiteral("xyz");
   const int width = text->Textor().FirstParagraph->FirstPortion->EffectiveAttributes()->MeasureText(
       preedit.constData(), int(preedit.size()));
   ASSERT_GT(width, 0);
-  const int caretX = origin.x() + caret.left();
-  const int top = origin.y() + row->Top(), bottom = origin.y() + row->Bottom();
-  QRect client;
-  text->GetClientRect(client);
-  const int right = text->ToSheet(client.marginsRemoved(padding)).right() + 1;
-  ASSERT_LT(text->ToSheet(QPoint(padding.left() + row->Left() + row->Width, 0)).x() + width, right)
-      << "the pushed row fits the element";
   auto column = [](const QImage &Image, int X, int From, int To) {
     QList<QRgb> pixels;
     for (int y = From; y < To; ++y) pixels << Image.pixel(X, y);
     return pixels;
   };
-  int inked = 0;
-  for (int x = 0; x < plain.width(); ++x) {
-    if (x < caretX || x >= right) {
-      EXPECT_EQ(column(shown, x, 0, shown.height()), column(plain, x, 0, plain.height()))
-          << "column " << x << " left of the caret or past the content";
-      continue;
-    }
-    EXPECT_EQ(column(shown, x, 0, top), column(plain, x, 0, top)) << "above, column " << x;
-    EXPECT_EQ(column(shown, x, bottom, shown.height()), column(plain, x, bottom, plain.height()))
-        << "below, column " << x;
-    if (x < caretX + width) {
-      for (const QRgb p : column(shown, x, top, bottom)) inked += qGray(p) < 128;
-    } else {
-      EXPECT_EQ(column(shown, x, top, bottom), column(plain, x - width, top, bottom))
-          << "column " << x << " is the row's column " << x - width << " moved right";
-    }
-  }
-  EXPECT_GT(inked, width) << "the composed text and its underline stand in the gap";
 
-  // Dropped: the row is repainted and looks as before.
-  repaints.clear();
-  Compose(text, QString());
-  EXPECT_TRUE(std::any_of(repaints.begin(), repaints.end(),
-                          [&](const QRect &R) { return R.isNull() || R.contains(rowRect); }));
-  EXPECT_EQ(PaintAll(), plain);
+  // The caret after "abc"; then "de" selected from there on, whose highlight moves along.
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "with a selection right of the caret" : "caret alone");
+    TTextPosition at, end;
+    ASSERT_TRUE(text->Textor().PositionOf(0, 3, at));
+    ASSERT_TRUE(text->Textor().PositionOf(0, 5, end));
+    text->Interactive()->Select({at, selected ? end : at}, true);
+    const QImage plain = PaintAll();
+    const QRect caret = text->Interactive()->CaretRect();
+    const TRow *row = text->Interactive()->CaretRow;
+    ASSERT_NE(row, nullptr);
+
+    repaints.clear();
+    Compose(text, preedit);
+    const QImage shown = PaintAll();
+    SavePng(shown, QStringLiteral("textor_preedit_%1%2.png")
+                       .arg(GetParam())
+                       .arg(selected ? QStringLiteral("_selected") : QString()));
+    EXPECT_EQ(text->Text(), QStringLiteral("abcdef\r\nA second row, longer than the first"));
+    EXPECT_EQ(text->Interactive()->CaretRect(), caret);
+    EXPECT_EQ(text->Interactive()->CaretRow, row);
+    // The whole caret row across the element is repainted, not only the composed text's slot.
+    const QRect rowRect = text->ToSheet(QRect(0, padding.top() + row->Top(), text->Width(), 1));
+    auto rowRepainted = [&] {
+      return std::any_of(repaints.begin(), repaints.end(),
+                         [&](const QRect &R) { return R.isNull() || R.contains(rowRect); });
+    };
+    EXPECT_TRUE(rowRepainted());
+
+    const int caretX = origin.x() + caret.left();
+    const int top = origin.y() + row->Top(), bottom = origin.y() + row->Bottom();
+    ASSERT_LT(text->ToSheet(QPoint(padding.left() + row->Left() + row->Width, 0)).x() + width,
+              right)
+        << "the pushed row fits the element";
+    int inked = 0;
+    for (int x = 0; x < plain.width(); ++x) {
+      if (x < caretX || x >= right) {
+        EXPECT_EQ(column(shown, x, 0, shown.height()), column(plain, x, 0, plain.height()))
+            << "column " << x << " left of the caret or past the content";
+        continue;
+      }
+      EXPECT_EQ(column(shown, x, 0, top), column(plain, x, 0, top)) << "above, column " << x;
+      EXPECT_EQ(column(shown, x, bottom, shown.height()), column(plain, x, bottom, plain.height()))
+          << "below, column " << x;
+      if (x < caretX + width) {
+        for (const QRgb p : column(shown, x, top, bottom)) inked += qGray(p) < 128;
+      } else {
+        EXPECT_EQ(column(shown, x, top, bottom), column(plain, x - width, top, bottom))
+            << "column " << x << " is the row's column " << x - width << " moved right";
+      }
+    }
+    EXPECT_GT(inked, width) << "the composed text and its underline stand in the gap";
+
+    // Dropped: the row is repainted and looks as before.
+    repaints.clear();
+    Compose(text, QString());
+    EXPECT_TRUE(rowRepainted());
+    EXPECT_EQ(PaintAll(), plain);
+  }
 }
 
 TEST_P(TextorElementPreedit, PushedTextIsClippedAtTheFieldsEdge) {

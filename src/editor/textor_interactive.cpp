@@ -15,6 +15,20 @@
 
 namespace corvina {
 
+namespace {
+
+// The pixels painted so far under Rect (local coordinates), at the canvas's density.
+QImage Grab(TCustomSheetCanvas &Canvas, const QRect &Rect) {
+  const QImage *target = Canvas.Target();
+  const qreal ratio = target->devicePixelRatio();
+  const QRectF inImage = Canvas.Handle()->transform().mapRect(QRectF(Rect));
+  QImage copy = target->copy(QRectF(inImage.topLeft() * ratio, inImage.size() * ratio).toRect());
+  copy.setDevicePixelRatio(ratio);
+  return copy;
+}
+
+}  // namespace
+
 TTextorInteractive::TTextorInteractive(TTextor *Textor) : Textor(Textor) {
   Caret = Anchor = Active = Textor->Start();
   CaretRow = RowFor(Caret, true);
@@ -415,33 +429,26 @@ void TTextorInteractive::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flag
   const TTextRange *selected = selection.IsEmpty() ? nullptr : &selection;
   // The composed text pushes the caret row's own painting aside, not what lies under it (the
   // frame, the paragraph's background): that part is kept before the text is painted.
+  int x = 0;
   QRect rest;
   QImage under;
   if (!PreeditText.isEmpty() && CaretRow && Canvas.Handle()) {
     const QRect area = Bounds.isEmpty() ? Canvas.ClipRect() : Bounds.intersected(Canvas.ClipRect());
-    const int x = Textor->CaretRect(CaretRow, Caret, 0).left();
+    x = Textor->CaretRect(CaretRow, Caret, 0).left();
     rest = QRect(QPoint(x, CaretRow->Top()), QPoint(area.right(), CaretRow->Bottom() - 1))
                .intersected(area);
     if (!rest.isEmpty()) under = Grab(Canvas, rest);
   }
   Textor->Paint(Canvas, Active, Flags, selected);
-  if (!under.isNull()) PaintPreedit(Canvas, Active, Flags, selected, rest, under);
+  if (!under.isNull()) PaintPreedit(Canvas, Active, Flags, selected, x, rest, under);
 }
 
-QImage TTextorInteractive::Grab(TCustomSheetCanvas &Canvas, const QRect &Rect) {
-  const QImage *target = Canvas.Target();
-  const qreal ratio = target->devicePixelRatio();
-  const QRectF inImage = Canvas.Handle()->transform().mapRect(QRectF(Rect));
-  QImage copy = target->copy(QRectF(inImage.topLeft() * ratio, inImage.size() * ratio).toRect());
-  copy.setDevicePixelRatio(ratio);
-  return copy;
-}
-
-// Rest: the caret row from the caret on, within the content; Under: what it showed before the
-// text was painted. The row is painted once more there, moved right by the composed text's
-// width, and the composed text stands in the gap, underlined, in the caret's font.
+// X: the caret's; Rest: the painted part of the caret row from the caret on, within the
+// content; Under: what it showed before the text was painted. The row is painted once more there,
+// moved right by the composed text's width, and the composed text stands in the gap, underlined, in
+// the caret's font.
 void TTextorInteractive::PaintPreedit(TCustomSheetCanvas &Canvas, bool Active, int Flags,
-                                      const TTextRange *Selection, const QRect &Rest,
+                                      const TTextRange *Selection, int X, const QRect &Rest,
                                       const QImage &Under) {
   TTextAttributes *attributes = Caret.Portion && Caret.Portion->Kind() != pkElement
                                     ? Caret.Portion->EffectiveAttributes()
@@ -453,14 +460,16 @@ void TTextorInteractive::PaintPreedit(TCustomSheetCanvas &Canvas, bool Active, i
   painter->save();
   painter->setClipRect(Rest);
   painter->drawImage(Rest.topLeft(), Under);
-  painter->setClipRect(Rest.adjusted(width, 0, 0, 0), Qt::IntersectClip);
+  painter->setClipRect(
+      QRect(X + width, Rest.top(), std::max(Rest.right() - X - width + 1, 0), Rest.height()),
+      Qt::IntersectClip);
   Canvas.MoveOrigin(width, 0);
   Textor->Paint(Canvas, Active, Flags, Selection, CaretRow);
   Canvas.MoveOrigin(-width, 0);
   painter->setClipRect(Rest);
   attributes->DrawText(Canvas, Active, width, 0, count, PreeditText.constData(),
-                       CaretRow->Baseline(), Rest.left(), CaretRow);
-  Canvas.FillRect(QRect(Rest.left(), CaretRow->Baseline() + 1, width, 1), clNone, clWindowText);
+                       CaretRow->Baseline(), X, CaretRow);
+  Canvas.FillRect(QRect(X, CaretRow->Baseline() + 1, width, 1), clNone, clWindowText);
   painter->restore();
   // The row's painting may have selected other fonts, which the restore took back.
   Canvas.Handle();

@@ -2,7 +2,6 @@
 // Editing a Textor text: caret, selection, keys, mouse, input method and the text cursors.
 #pragma once
 
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -15,6 +14,7 @@
 #include "foundation/itf_object.h"
 
 class QCursor;
+class QImage;
 class QInputMethodEvent;
 
 namespace corvina {
@@ -169,9 +169,7 @@ class TTextorInteractive : public TItfObject {
   bool VerticalMove(int Key, bool Shift);
   void RequestReplace(const QString *Text);
   void PaintPreedit(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection,
-                    const QRect &Rest, const QImage &Under);
-  // The pixels painted so far under Rect (local coordinates), at the canvas's density.
-  static QImage Grab(TCustomSheetCanvas &Canvas, const QRect &Rect);
+                    int X, const QRect &Rest, const QImage &Under);
   void SetMouseMode(int Mode);
   void SetCursorKind(int Kind);
   // The position whose character contains the point (not rounded), when over text.

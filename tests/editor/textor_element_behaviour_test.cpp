@@ -455,6 +455,11 @@ TEST_P(TextorElementPreedit, ComposedTextPushesTheRestOfTheCaretRowAside) {
       }
     }
     EXPECT_GT(inked, width) << "the composed text and its underline stand in the gap";
+    // A repaint of a part of the row, from inside the gap or past it, paints the same.
+    for (const int from : {caretX + width / 2, caretX + width + 3}) {
+      const QRect part(from, 0, plain.width() - from, plain.height());
+      EXPECT_EQ(sheet.PaintToImage(part, 0), shown.copy(part)) << "painted from " << from;
+    }
 
     // Dropped: the row is repainted and looks as before.
     repaints.clear();

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Find and replace inside text elements, paragraph by paragraph.
+// Find and replace inside text elements, one stretch between inline elements at a time.
 #include "editor/sheet_find_text.h"
-
-#include <algorithm>
-#include <utility>
 
 #include "editor/find_data.h"
 #include "editor/textor_edit_operation.h"
-#include "editor/textor_element_portion.h"
 #include "editor/textor_element.h"
+#include "editor/textor_element_portion.h"
 #include "editor/textor_interactive.h"
 #include "editor/textor_paragraph.h"
 #include "editor/textor_position.h"

@@ -229,7 +229,10 @@ class SheetInlineFindTest : public SheetTextTest {
   std::string Where() {
     auto *text = dynamic_cast<TTextorElement *>(sheet.Focused());
     if (!text || !text->Interactive()) return "none";
-    const char *name = text == memo ? "memo" : text == wild ? "wild" : text == nap ? "nap" : "other";
+    const char *name = text == memo   ? "memo"
+                       : text == wild ? "wild"
+                       : text == nap  ? "nap"
+                                      : "other";
     int paragraph = 0, offset = 0;
     text->Textor().PairOf(text->Interactive()->GetSelection().Start, paragraph, offset);
     return std::string(name) + "@" + std::to_string(paragraph) + ":" + std::to_string(offset);
@@ -281,8 +284,10 @@ TEST_F(SheetInlineFindTest, ElementsEndWordsAndMatchesAroundThemAreFoundBothWays
     auto *text = dynamic_cast<TTextorElement *>(sheet.Focused());
     int paragraph = 0, offset = 0;
     text->Textor().PairOf(text->Interactive()->GetSelection().Start, paragraph, offset);
-    return std::string(text == line ? "line" : text == tail ? "tail" : "other") + "@" +
-           std::to_string(offset);
+    return std::string(text == line   ? "line"
+                       : text == tail ? "tail"
+                                      : "other") +
+           "@" + std::to_string(offset);
   };
   TFindData search(QStringLiteral("cat"), false);
   search.WholeWords = true;

@@ -120,22 +120,19 @@ void BuildRecords(TFindBenchSheet &W, int Records, bool OwnParagraphs) {
   W.Show();
 }
 
-void BM_SheetFindInInlineRecords(benchmark::State &State) {
+// Finds the word of the last record, searching from the start of the text.
+void FindInRecords(benchmark::State &State, bool OwnParagraphs) {
   TFindBenchSheet w;
-  BuildRecords(w, int(State.range(0)), true);
+  BuildRecords(w, int(State.range(0)), OwnParagraphs);
   TFindData search(QStringLiteral("needle"), false);
   for (auto _ : State) w.FindFromStart(State, search);
   State.counters["records"] = double(State.range(0));
 }
+
+void BM_SheetFindInInlineRecords(benchmark::State &State) { FindInRecords(State, true); }
 BENCHMARK(BM_SheetFindInInlineRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_SheetFindInRecordsOfOneParagraph(benchmark::State &State) {
-  TFindBenchSheet w;
-  BuildRecords(w, int(State.range(0)), false);
-  TFindData search(QStringLiteral("needle"), false);
-  for (auto _ : State) w.FindFromStart(State, search);
-  State.counters["records"] = double(State.range(0));
-}
+void BM_SheetFindInRecordsOfOneParagraph(benchmark::State &State) { FindInRecords(State, false); }
 BENCHMARK(BM_SheetFindInRecordsOfOneParagraph)
     ->Arg(1000)
     ->Arg(10000)

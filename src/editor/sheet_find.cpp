@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kStrReplacements = 2944;
 
+// The child of Ancestor that holds Element or is it; none when Element lies outside Ancestor.
+TVisualElement *ChildHolding(const TVisualElement *Ancestor, TVisualElement *Element) {
+  for (TVisualElement *e = Element; e; e = e->VisualParent())
+    if (e->VisualParent() == Ancestor) return e;
+  return nullptr;
+}
+
 bool ReplaceFound(TVisualElement *Element, const QString &Replacement) {
   auto *target = dynamic_cast<TFindTarget *>(Element);
   return target && target->ReplaceFound(Replacement);
@@ -44,7 +51,7 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
       }
       // A text hands the search to an inline element inside it; otherwise the answer lies
       // past the element, which has been searched to its end.
-      const bool inside = next && current->IsAncestorOf(next);
+      const bool inside = next && ChildHolding(current, next);
       // After wrapping, the start element has now been searched from its other end too.
       if (wrapped && current == start && !inside) break;
       if (next && !IsInFindScope(Search.Scope, next)) next = nullptr;
@@ -55,10 +62,9 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
         wrapped = true;
         TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
         scope->FindFocusable(true, Forward, next, false, true);
-      } else if (next && next->IsAncestorOf(current)) {
+      } else if (next) {
         // Back out of an inline element: its text goes on right past it.
-        fromChild = current;
-        while (fromChild->VisualParent() != next) fromChild = fromChild->VisualParent();
+        fromChild = ChildHolding(next, current);
       }
       if (!next) break;
       // Entering in the direction puts a text's caret at the end the search comes from,

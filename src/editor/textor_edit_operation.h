@@ -73,7 +73,6 @@ class TTextorEditOperation : public TElementOperation {
   void SetInsertAttributes(TTextAttributes *Attributes);
   TTextAttributes *InsertAttributes() const { return m_insertAttributes; }
   bool RemovesText() const { return !DeleteRange.IsEmpty(); }
-  bool InsertsContent() const { return Content && !InsertedRange.IsEmpty(); }
 
   // Milliseconds since the epoch, when it was last done.
   qint64 Time = 0;

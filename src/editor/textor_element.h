@@ -240,7 +240,6 @@ class TTextorElement : public TCustomDropDownElement,
   TTextAttributes *OwnTextAttributes();
   QMargins Padding();
   int FrameZones();
-  TElementPaletteItem *ElementItem(TPaletteItem *Item);
 
   QString m_defaultText;
   uint32_t m_inputFlags = kAllCharacterClasses;

@@ -208,11 +208,9 @@ class TSchemeTextorInteractive : public TTextorInteractive {
   // Keeps the current selection as pairs, to be applied after a change of the text that is
   // no edit (an edit leaves its own): positions do not survive a change.
   void HoldSelection();
-  bool HasPendingSelection() const { return m_pending; }
   // Applies the pending selection when there is one (a pair that no longer resolves is
   // clamped into the text); true when it did.
   bool ApplyPendingSelection();
-  void DropPendingSelection() { m_pending = false; }
 
  private:
   bool m_pending = false;

@@ -218,12 +218,6 @@ TVisualElement *TVisualElement::LastVisibleChild() const {
   return c;
 }
 
-TVisualElement *TVisualElement::VisualRoot() {
-  TVisualElement *e = this;
-  while (e->m_parent) e = e->m_parent;
-  return e;
-}
-
 // --- Effective states ---
 
 void TVisualElement::SetStateBits(uint16_t Bits, bool On) {

@@ -290,8 +290,6 @@ class TVisualElement : public TElement {
   void UpdateVisible();
   // Creates, places, invalidates or frees the messages sign as the element's state asks.
   void UpdateMessagesSign();
-  // The root of the visual tree this element is in (the sheet's root when attached).
-  TVisualElement *VisualRoot();
 
  protected:
   // Sets or clears state bits without any recomputation; the sheet uses it for vsFocusing.

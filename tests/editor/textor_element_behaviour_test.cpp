@@ -17,6 +17,7 @@
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "test_files.h"
+#include "textor_test_util.h"
 #include "visual_test_kinds.h"
 
 namespace corvina {
@@ -50,10 +51,7 @@ CORVINA_DEFINE_ELEMENT(TElement_TestField, TTextorElement)
 namespace {
 
 QString Paragraphs(TTextor &Textor) {
-  QStringList list;
-  for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
-    list << Textor.GetRangeText({p->Start(), p->End()});
-  return list.join(QLatin1Char('|'));
+  return testing::ParagraphTexts(Textor).join(QLatin1Char('|'));
 }
 
 class TextorElement : public SheetFixture {

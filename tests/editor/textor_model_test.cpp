@@ -10,16 +10,10 @@ namespace corvina {
 namespace {
 
 using testing::MonoAttributes;
+using testing::ParagraphTexts;
 using testing::TFontAttributes;
 using testing::TRef;
 using testing::TTestTextor;
-
-QStringList Paragraphs(TTextor &Textor) {
-  QStringList list;
-  for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
-    list << Textor.GetRangeText({p->Start(), p->End()});
-  return list;
-}
 
 int PortionCount(TParagraph *Paragraph) {
   int n = 0;
@@ -44,7 +38,7 @@ TEST_P(TextorInsert, CutsTextIntoParagraphsAndRuns) {
   textor.LineBreaks = c.LineBreaks;
   textor.Tabs = c.Tabs;
   const TTextRange range = textor.InsertText(textor.End(), c.Text);
-  EXPECT_EQ(Paragraphs(textor), c.Paragraphs);
+  EXPECT_EQ(ParagraphTexts(textor), c.Paragraphs);
   EXPECT_EQ(PortionCount(textor.FirstParagraph), c.FirstPortions);
   EXPECT_EQ(range.Start, textor.Start());
   EXPECT_EQ(range.End, textor.End());
@@ -103,7 +97,7 @@ TEST(Textor, SplitParagraphCarriesAttributes) {
   TTextPosition at;
   ASSERT_TRUE(textor.PositionOf(0, 2, at));
   TTextRange split = textor.SplitParagraph(at, italic);
-  EXPECT_EQ(Paragraphs(textor), QStringList({"ab", "cd"}));
+  EXPECT_EQ(ParagraphTexts(textor), QStringList({"ab", "cd"}));
   EXPECT_EQ(split.End, textor.LastParagraph->Start());
   // Inside the paragraph the new one takes the old one's text attributes, at its end the
   // given ones.
@@ -120,7 +114,7 @@ TEST(Textor, DeleteRangeAcrossParagraphsJoinsTheEnds) {
   ASSERT_TRUE(textor.PositionOf(0, 2, from));
   ASSERT_TRUE(textor.PositionOf(2, 3, to));
   const TTextPosition at = textor.DeleteRange({to, from});
-  EXPECT_EQ(Paragraphs(textor), QStringList({"onee", "four"}));
+  EXPECT_EQ(ParagraphTexts(textor), QStringList({"onee", "four"}));
   int paragraph = -1, offset = -1;
   textor.PairOf(at, paragraph, offset);
   EXPECT_EQ(paragraph, 0);
@@ -128,7 +122,7 @@ TEST(Textor, DeleteRangeAcrossParagraphsJoinsTheEnds) {
   EXPECT_EQ(PortionCount(textor.FirstParagraph), 1);
   // Deleting a paragraph end joins two paragraphs.
   textor.DeleteRange({textor.FirstParagraph->End(), textor.LastParagraph->Start()});
-  EXPECT_EQ(Paragraphs(textor), QStringList({"oneefour"}));
+  EXPECT_EQ(ParagraphTexts(textor), QStringList({"oneefour"}));
   textor.DeleteRange({textor.Start(), textor.End()});
   EXPECT_EQ(textor.GetText(), QString());
   EXPECT_EQ(textor.FirstParagraph, textor.LastParagraph);

@@ -104,6 +104,14 @@ class TTestTextor : public TTextor {
   TTextAttributes *m_default;
 };
 
+// The paragraphs of the text as their plain texts.
+inline QStringList ParagraphTexts(TTextor &Textor) {
+  QStringList list;
+  for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
+    list << Textor.GetRangeText({p->Start(), p->End()});
+  return list;
+}
+
 // The rows of the text as their plain texts, "|" between paragraphs.
 inline QStringList RowTexts(TTextor &Textor) {
   QStringList rows;

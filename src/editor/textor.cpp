@@ -408,6 +408,21 @@ TTextRange TTextor::InsertTabs(TTextPosition Position, int Count, TTextAttribute
   return {PositionInParagraph(paragraph, startOffset), position};
 }
 
+void TTextor::MovePortionToEnd(TPortion *Portion, TParagraph *To) {
+  TParagraph *from = Portion->Paragraph;
+  (Portion->Prev ? Portion->Prev->Next : from->FirstPortion) = Portion->Next;
+  (Portion->Next ? Portion->Next->Prev : from->LastPortion) = Portion->Prev;
+  Portion->Paragraph = To;
+  Portion->Prev = To->LastPortion;
+  Portion->Next = nullptr;
+  (To->LastPortion ? To->LastPortion->Next : To->FirstPortion) = Portion;
+  To->LastPortion = Portion;
+  if (Portion->Kind() == pkElement) {
+    ElementCountChanged(from, -1);
+    ElementCountChanged(To, 1);
+  }
+}
+
 TTextRange TTextor::SplitParagraph(TTextPosition Position, TTextAttributes *Attributes) {
   TChangeBracket bracket(*this);
   TTextPosition position = Normalize(Position);
@@ -426,18 +441,7 @@ TTextRange TTextor::SplitParagraph(TTextPosition Position, TTextAttributes *Attr
   fresh->PortionsChanged();
   while (moving) {
     TPortion *next = moving->Next;
-    // Relink the portion at the end of the new paragraph.
-    (moving->Prev ? moving->Prev->Next : old->FirstPortion) = moving->Next;
-    (moving->Next ? moving->Next->Prev : old->LastPortion) = moving->Prev;
-    moving->Paragraph = fresh;
-    moving->Prev = fresh->LastPortion;
-    moving->Next = nullptr;
-    (fresh->LastPortion ? fresh->LastPortion->Next : fresh->FirstPortion) = moving;
-    fresh->LastPortion = moving;
-    if (moving->Kind() == pkElement) {
-      ElementCountChanged(old, -1);
-      ElementCountChanged(fresh, 1);
-    }
+    MovePortionToEnd(moving, fresh);
     moving = next;
   }
   old->Invalidate();
@@ -479,19 +483,7 @@ TTextPosition TTextor::DeleteRange(const TTextRange &Range) {
     last->m_chars.Clear();
     first->PortionsChanged();
     // The rest of the last paragraph joins the first.
-    while (TPortion *p = last->FirstPortion) {
-      (p->Next ? p->Next->Prev : last->LastPortion) = nullptr;
-      last->FirstPortion = p->Next;
-      p->Paragraph = first;
-      p->Prev = first->LastPortion;
-      p->Next = nullptr;
-      (first->LastPortion ? first->LastPortion->Next : first->FirstPortion) = p;
-      first->LastPortion = p;
-      if (p->Kind() == pkElement) {
-        ElementCountChanged(last, -1);
-        ElementCountChanged(first, 1);
-      }
-    }
+    while (TPortion *p = last->FirstPortion) MovePortionToEnd(p, first);
     FreeParagraph(last);
   }
   MergePortions(first);

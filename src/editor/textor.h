@@ -181,6 +181,8 @@ class TTextor {
   TPortion *InsertPortionContent(TTextPosition &Position, TPortionKind Kind, const void *Data,
                                  int Count, TTextAttributes *Attributes);
   TPortion *SplitAt(TTextPosition Position);
+  // Unlinks Portion from its paragraph and appends it to To; element counts follow.
+  void MovePortionToEnd(TPortion *Portion, TParagraph *To);
   void InsertRun(TTextPosition &Position, const QString &Text, int From, int To,
                  TTextAttributes *Attributes, bool Tabs);
   void FreeParagraph(TParagraph *Paragraph);

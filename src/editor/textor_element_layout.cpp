@@ -2,6 +2,7 @@
 // The text element's frame, padding, size limits, fitting to its text, relayout and painting.
 #include <QScopeGuard>
 #include <algorithm>
+#include <initializer_list>
 
 #include "editor/sheet.h"
 #include "editor/sheet_canvas.h"
@@ -24,6 +25,22 @@ QSize OfferedSize(TTextorElement *Element) {
   QSize size(TSheet::kUnlimited, TSheet::kUnlimited);
   if (TVisualElement *parent = Element->VisualParent()) parent->GetAvailableSize(Element, size);
   return QSize(std::max(0, size.width()), std::max(0, size.height()));
+}
+
+// The bits that limit the text's width (none of them: the offered width).
+constexpr uint32_t kTextWidthFlags =
+    ttfNoTextWidthLimit | ttfTextWidth960 | ttfTextWidth720 | ttfTextWidth480 | ttfTextWidth240;
+
+struct TFlagValue {
+  uint32_t Flag;
+  int Value;
+};
+
+// The value of the first of Choices whose flag Flags has; Otherwise when none.
+int FirstSet(uint32_t Flags, std::initializer_list<TFlagValue> Choices, int Otherwise) {
+  for (const TFlagValue &choice : Choices)
+    if (Flags & choice.Flag) return choice.Value;
+  return Otherwise;
 }
 
 // The flags a part looks up along its owners until one has them.
@@ -88,46 +105,30 @@ void TTextorElement::GetAvailableSize(TVisualElement *, QSize &Size) {
 
 void TTextorElement::GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight) {
   const uint32_t f = m_textFlags;
-  const bool needsOffered = f & (ttfMinHeightOffered | ttfMinWidthOffered) ||
-                            !(f & (ttfNoTextWidthLimit | ttfTextWidth960 | ttfTextWidth720 |
-                                   ttfTextWidth480 | ttfTextWidth240));
+  const bool needsOffered =
+      (f & (ttfMinHeightOffered | ttfMinWidthOffered)) || !(f & kTextWidthFlags);
   const QSize offered = needsOffered ? OfferedSize(this) : QSize();
   const int zones = FrameZones();
-
-  if (f & ttfMinHeightOffered)
-    MinHeight = offered.height();
-  else if (f & ttfMinHeight240)
-    MinHeight = 240;
-  else if (f & ttfMinHeight120)
-    MinHeight = 120;
-  else if (f & ttfMinHeight60)
-    MinHeight = 60;
-  else
-    MinHeight = 0;
-
-  if (f & ttfMinWidthOffered)
-    MinWidth = std::max(offered.width(), zones);
-  else if (f & ttfMinWidth480)
-    MinWidth = 480;
-  else if (f & ttfMinWidth240)
-    MinWidth = 240;
-  else if (f & ttfMinWidth30)
-    MinWidth = 30;
-  else
-    MinWidth = zones;
-
-  if (f & ttfNoTextWidthLimit)
-    TextWidth = TSheet::kUnlimited;
-  else if (f & ttfTextWidth960)
-    TextWidth = 960;
-  else if (f & ttfTextWidth720)
-    TextWidth = 720;
-  else if (f & ttfTextWidth480)
-    TextWidth = 480;
-  else if (f & ttfTextWidth240)
-    TextWidth = 240;
-  else
-    TextWidth = std::max(offered.width(), zones);
+  const int offeredWidth = std::max(offered.width(), zones);
+  MinHeight = FirstSet(f,
+                       {{ttfMinHeightOffered, offered.height()},
+                        {ttfMinHeight240, 240},
+                        {ttfMinHeight120, 120},
+                        {ttfMinHeight60, 60}},
+                       0);
+  MinWidth = FirstSet(f,
+                      {{ttfMinWidthOffered, offeredWidth},
+                       {ttfMinWidth480, 480},
+                       {ttfMinWidth240, 240},
+                       {ttfMinWidth30, 30}},
+                      zones);
+  TextWidth = FirstSet(f,
+                       {{ttfNoTextWidthLimit, TSheet::kUnlimited},
+                        {ttfTextWidth960, 960},
+                        {ttfTextWidth720, 720},
+                        {ttfTextWidth480, 480},
+                        {ttfTextWidth240, 240}},
+                       offeredWidth);
 }
 
 void TTextorElement::FitToText() {
@@ -193,9 +194,7 @@ void TTextorElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChang
   int minWidth = 0, textWidth = 0, minHeight = 0;
   GetSizeLimits(minWidth, textWidth, minHeight);
   const bool widthFollows =
-      ChainFlags(this, ttfMinWidthOffered) ||
-      !ChainFlags(this, ttfNoTextWidthLimit | ttfTextWidth960 | ttfTextWidth720 | ttfTextWidth480 |
-                            ttfTextWidth240);
+      ChainFlags(this, ttfMinWidthOffered) || !ChainFlags(this, kTextWidthFlags);
   if (WidthChanged && widthFollows && textWidth < TSheet::kUnlimited)
     m_textor->Invalidate();
   else if (HeightChanged && ChainFlags(this, ttfMinHeightOffered))

@@ -458,18 +458,9 @@ void TVisualElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChang
 // --- Invalidation and painting ---
 
 void TVisualElement::Invalidate() {
-  if (IsDestroying() || !m_sheet || !IsVisible()) return;
-  if (m_sheet->UpdateLock() > 0) {
-    m_sheet->InvalidateRect(nullptr);
-    return;
-  }
-  QRect r;
-  GetClientRect(r);
-  r.translate(m_left, m_top);
-  if (m_parent)
-    m_parent->InvalidateRect(r);
-  else if (static_cast<TVisualElement *>(m_sheet->Root()) == this)
-    m_sheet->InvalidateRect(&r);
+  QRect client;
+  GetClientRect(client);
+  InvalidateRect(client);
 }
 
 void TVisualElement::InvalidateRect(const QRect &Rect) {

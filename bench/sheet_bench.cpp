@@ -11,11 +11,11 @@
 
 #include "bench_application.h"
 #include "editor/editor_hooks.h"
-#include "editor/panel_element.h"
-#include "editor/sheet.h"
-#include "editor/sheet_form.h"
-#include "editor/sheet_settings.h"
-#include "editor/textor_element.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/window/sheet_form.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/elements/textor_element.h"
 #include "foundation/undo_redo.h"
 #include "model/scheme.h"
 

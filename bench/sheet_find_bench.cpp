@@ -9,12 +9,12 @@
 
 #include "bench_application.h"
 #include "editor/editor_hooks.h"
-#include "editor/find_data.h"
-#include "editor/panel_element.h"
-#include "editor/sheet.h"
-#include "editor/sheet_settings.h"
-#include "editor/textor_element.h"
-#include "editor/textor_interactive.h"
+#include "editor/sheet/find_data.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/elements/textor_element.h"
+#include "editor/textor/textor_interactive.h"
 #include "foundation/undo_redo.h"
 #include "model/scheme.h"
 

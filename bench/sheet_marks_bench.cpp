@@ -9,9 +9,9 @@
 
 #include "bench_application.h"
 #include "editor/editor_hooks.h"
-#include "editor/panel_element.h"
-#include "editor/sheet.h"
-#include "editor/sheet_settings.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/canvas/sheet_settings.h"
 #include "model/scheme.h"
 
 namespace corvina {

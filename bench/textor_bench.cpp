@@ -12,13 +12,13 @@
 #include <memory>
 #include <random>
 
-#include "editor/device_context_manager.h"
-#include "editor/sheet_canvas.h"
-#include "editor/sheet_settings.h"
-#include "editor/text_attributes.h"
-#include "editor/text_measure.h"
-#include "editor/textor.h"
-#include "editor/textor_pool.h"
+#include "editor/canvas/device_context_manager.h"
+#include "editor/canvas/sheet_canvas.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/textor/text_attributes.h"
+#include "editor/canvas/text_measure.h"
+#include "editor/textor/textor.h"
+#include "editor/textor/textor_pool.h"
 
 namespace corvina::bench {
 namespace {

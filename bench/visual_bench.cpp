@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 
 #include "bench_application.h"
-#include "editor/panel_element.h"
-#include "editor/sheet.h"
-#include "editor/sheet_canvas.h"
-#include "editor/sheet_settings.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/canvas/sheet_canvas.h"
+#include "editor/canvas/sheet_settings.h"
 #include "model/scheme.h"
 
 namespace corvina {

@@ -2,9 +2,9 @@
 // The editor's installer: one line per seam it fills, so a missing one shows here.
 #include "editor/editor_hooks.h"
 
-#include "editor/rich_attributes.h"
-#include "editor/sheet_settings.h"
-#include "editor/visual_element_hooks.h"
+#include "editor/textor/rich_attributes.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/sheet/visual_element_hooks.h"
 
 namespace corvina {
 

@@ -2,9 +2,9 @@
 // The editor's start-up registration: one line per unit that registers palette items.
 #include "editor/editor_units.h"
 
-#include "editor/rich_attributes.h"
-#include "editor/simple_elements.h"
-#include "editor/titled_elements.h"
+#include "editor/textor/rich_attributes.h"
+#include "editor/elements/simple_elements.h"
+#include "editor/elements/titled_elements.h"
 
 namespace corvina {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/sheet_settings.h"
+#include "editor/canvas/sheet_settings.h"
 #include "foundation/hooks.h"
 #include "model/palette.h"
 #include "model/scheme_descriptor.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "editor/textor.h"
-#include "editor/textor_edit_host.h"
-#include "editor/textor_edit_operation.h"
-#include "editor/textor_interactive.h"
+#include "editor/textor/textor.h"
+#include "editor/textor/textor_edit_host.h"
+#include "editor/textor/textor_edit_operation.h"
+#include "editor/textor/textor_interactive.h"
 #include "foundation/undo_redo.h"
 #include "model/element.h"
 #include "model/element_messages.h"

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "editor/device_context_manager.h"
-#include "editor/text_attributes.h"
-#include "editor/textor.h"
+#include "editor/canvas/device_context_manager.h"
+#include "editor/textor/text_attributes.h"
+#include "editor/textor/textor.h"
 
 namespace corvina::testing {
 

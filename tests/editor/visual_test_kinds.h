@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "editor/editor_hooks.h"
-#include "editor/panel_element.h"
-#include "editor/sheet.h"
-#include "editor/sheet_canvas.h"
-#include "editor/sheet_settings.h"
-#include "editor/visual_element.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/canvas/sheet_canvas.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/sheet/visual_element.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
 

@@ -8,14 +8,14 @@
 
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
-#include "editor/messages_sign_element.h"
-#include "editor/panel_element.h"
-#include "editor/simple_elements.h"
-#include "editor/simple_text_elements.h"
-#include "editor/textor_element.h"
-#include "editor/titled_elements.h"
-#include "editor/titled_text_elements.h"
-#include "editor/unaccepted_element.h"
+#include "editor/sheet/messages_sign_element.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/elements/simple_elements.h"
+#include "editor/elements/simple_text_elements.h"
+#include "editor/elements/textor_element.h"
+#include "editor/elements/titled_elements.h"
+#include "editor/elements/titled_text_elements.h"
+#include "editor/sheet/unaccepted_element.h"
 #include "model/classes.h"
 
 namespace corvina::testing {

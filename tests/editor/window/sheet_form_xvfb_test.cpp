@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// The sheet window in a real X server: typing, selecting, the clipboard, undo, a drop-down
+// list and the wheel, driven by real input events; screenshots at each text size.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <functional>
+
+#include "editor/window/drop_down_control.h"
+#include "editor/sheet/drop_down_list.h"
+#include "editor/window/sheet_form.h"
+#include "editor/elements/simple_elements.h"
+#include "editor/elements/textor_element.h"
+#include "editor/textor/textor_interactive.h"
+#include "foundation/undo_redo.h"
+#include "model/palette.h"
+#include "visual_test_kinds.h"
+
+namespace corvina {
+
+namespace {
+
+// The child process runs the window; the parent starts the X server and the child.
+const char kChildVariable[] = "CORVINA_XVFB_CHILD";
+
+}  // namespace
+
+class TElement_XvfbMemo : public TTextorElement {
+  CORVINA_ELEMENT(TElement_XvfbMemo)
+ public:
+  explicit TElement_XvfbMemo(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfRich | ttfContainerFrame | ttfNoTextWidthLimit);
+  }
+  void CollectChildKinds(TElementClassList &List) override {
+    List.push_back(&TCheckBoxField::StaticClass());
+  }
+};
+
+// A field that offers three values in a drop-down list.
+class TElement_XvfbChoice : public TTextorElement {
+  CORVINA_ELEMENT(TElement_XvfbChoice)
+ public:
+  explicit TElement_XvfbChoice(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfFieldFrame | ttfNoTextWidthLimit);
+    SetOptions(Options() | voDropDown);
+  }
+  void FillDropDown(TDropDownList &List) override {
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+      TDropDownItem *item = List.RootItem().AddItem(QString::fromLatin1(name));
+      item->AlternativeText = QString::fromLatin1(name);
+      item->Hint = QStringLiteral("The value %1").arg(QString::fromLatin1(name));
+    }
+    TTextorElement::FillDropDown(List);
+  }
+};
+
+CORVINA_DEFINE_ELEMENT(TElement_XvfbMemo, TTextorElement)
+CORVINA_DEFINE_ELEMENT(TElement_XvfbChoice, TTextorElement)
+
+namespace {
+
+void Settle(int Milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < Milliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+}
+
+bool WaitFor(const std::function<bool()> &Done, int Milliseconds = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done()) {
+    if (timer.elapsed() > Milliseconds) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+// Runs xdotool with Arguments; the window keeps handling events meanwhile.
+void XDo(const QStringList &Arguments) {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), Arguments);
+  ASSERT_TRUE(process.waitForStarted(5000));
+  QElapsedTimer timer;
+  timer.start();
+  while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    process.waitForFinished(10);
+  }
+  ASSERT_EQ(process.state(), QProcess::NotRunning) << "xdotool hangs";
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  Settle(150);
+}
+
+class DISABLED_SheetFormInX : public SheetFixture {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty(kChildVariable))
+      GTEST_SKIP() << "runs inside the X server that SheetFormXvfb starts";
+    scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
+    doc = Top<TElement_TestPanel>();
+    memo = Child<TElement_XvfbMemo>(doc, QRect(10, 10, 400, 60));
+    memo->SetText(QStringLiteral("Hello world"));
+    check = Child<TCheckBoxField>(doc, QRect(10, 90, 200, 20));
+    choice = Child<TElement_XvfbChoice>(doc, QRect(10, 130, 200, 24));
+    choice->SetText(QStringLiteral("Alpha"));
+    for (int i = 0; i < 60; ++i)
+      Child<TElement_XvfbMemo>(doc, QRect(10, 180 + i * 40, 300, 30))
+          ->SetText(QStringLiteral("Paragraph %1 below the fields").arg(i + 1));
+    doc->SetBounds(QRect(0, 0, 600, 180 + 60 * 40 + 20), 0);
+    Show(doc);
+    // A check box standing inline at the end of the rich text.
+    TElementPaletteItem box(nullptr, 0, &TCheckBoxField::StaticClass(), 0, 0, -1, 0);
+    inlineBox = dynamic_cast<TCheckBoxField *>(memo->InsertNewElement(&box, nullptr));
+    ASSERT_NE(inlineBox, nullptr);
+    ASSERT_TRUE(memo->HasInlineElements());
+    base = memo->Text();
+    form.setWindowTitle(QStringLiteral("Sheet"));
+    form.Attach(&scheme, &sheet);
+    form.setGeometry(20, 20, 520, 360);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return form.isVisible() && form.Box().viewport()->isVisible(); }));
+    Settle(300);
+    ratio = form.devicePixelRatioF();
+    window = QString::number(form.winId());
+    XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+  }
+  void TearDown() override { form.Attach(nullptr, nullptr); }
+
+  // The screen point (device pixels) of a sheet point.
+  QPoint Screen(QPoint SheetPoint) {
+    const QPoint logical = form.Box().viewport()->mapToGlobal(SheetPoint - form.Box().ScrollPos());
+    return (QPointF(logical) * ratio).toPoint();
+  }
+  void Click(QPoint SheetPoint) {
+    const QPoint p = Screen(SheetPoint);
+    XDo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+  }
+  void Keys(const QStringList &Keys) {
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+    XDo(args + Keys);
+  }
+  // Each character as the key of its keysym ("xdotool type" now and then drops a letter
+  // it has to look up in the layout while the window is busy).
+  void Type(const QString &Text) {
+    QStringList keys;
+    for (const QChar c : Text) {
+      if (c == u' ')
+        keys << QStringLiteral("space");
+      else if (c.unicode() < 0x80)
+        keys << QString(c);
+      else
+        keys << QStringLiteral("0x%1").arg(c.unicode(), 0, 16);  // Latin-1 keysyms are codes
+    }
+    Keys(keys);
+  }
+  void Screenshot(const QString &Name) {
+    ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
+    const QString file = QDir(CORVINA_TEST_OUTPUT).filePath(Name);
+    QProcess import;
+    // The whole screen cut to the window, so that the pop-up windows over it show too.
+    const QRect r(QPointF(form.geometry().topLeft() * ratio).toPoint(),
+                  QSizeF(form.geometry().size() * ratio).toSize());
+    import.start(
+        QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+         QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
+         QStringLiteral("+repage"), file});
+    ASSERT_TRUE(import.waitForFinished(20000));
+    EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+  }
+
+  TSheetForm form;
+  TElement_TestPanel *doc = nullptr;
+  TElement_XvfbMemo *memo = nullptr;
+  TCheckBoxField *check = nullptr;
+  TCheckBoxField *inlineBox = nullptr;
+  QString base;  // the memo's text with its inline check box
+  TElement_XvfbChoice *choice = nullptr;
+  double ratio = 1;
+  QString window;
+};
+
+TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
+  const QString suffix = ratio > 1.5 ? QStringLiteral("_x2") : QString();
+  // Type at the end of the text.
+  Click(memo->ToSheet(QPoint(memo->Width() - 6, memo->Height() / 2)));
+  ASSERT_TRUE(memo->IsFocused());
+  Keys({QStringLiteral("ctrl+End")});
+  Type(QStringLiteral(" café"));
+  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" café"); }))
+      << memo->Text().toStdString();
+  EXPECT_FALSE(form.Box().CaretRect().isEmpty());
+  // Select the word, copy it and paste it at the end.
+  Keys({QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),
+        QStringLiteral("shift+Left")});
+  EXPECT_EQ(memo->Interactive()->SelectedText(), QStringLiteral("café"));
+  Keys({QStringLiteral("ctrl+c"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+v")});
+  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" cafécafé"); }))
+      << memo->Text().toStdString();
+  Screenshot(QStringLiteral("sheet_form_typed%1.png").arg(suffix));
+  // Undo the paste.
+  Keys({QStringLiteral("ctrl+z")});
+  EXPECT_EQ(memo->Text(), base + QStringLiteral(" café"));
+  // The check box inside the text takes the focus from a click and is ticked by Space.
+  Click(inlineBox->ToSheet(QPoint(inlineBox->Width() / 2, inlineBox->Height() / 2)));
+  ASSERT_TRUE(WaitFor([&] { return inlineBox->IsFocused(); }));
+  Keys({QStringLiteral("space")});
+  ASSERT_TRUE(WaitFor([&] { return inlineBox->Checked(); }));
+  // Choose the second value of the drop-down list with the keyboard.
+  Click(choice->ToSheet(QPoint(choice->Width() / 2, choice->Height() / 2)));
+  ASSERT_TRUE(choice->IsFocused());
+  if (!sheet.DropDown()) Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitFor([&] { return form.DropDownControl() != nullptr; }));
+  EXPECT_TRUE(form.DropDownControl()->isVisible());
+  Keys({QStringLiteral("Down")});
+  Settle(400);
+  Screenshot(QStringLiteral("sheet_form_list%1.png").arg(suffix));
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitFor([&] { return form.DropDownControl() == nullptr; }));
+  EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
+  // The wheel scrolls the window and the sheet.
+  const QPoint over = Screen(QPoint(300, 200));
+  XDo({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
+       QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"),
+       QStringLiteral("5")});
+  ASSERT_TRUE(WaitFor([&] { return form.Box().ScrollPos().y() > 0; }));
+  EXPECT_EQ(sheet.ScrollPos(), form.Box().ScrollPos());
+  Screenshot(QStringLiteral("sheet_form_scrolled%1.png").arg(suffix));
+  // What the document stores.
+  EXPECT_EQ(memo->Text(), base + QStringLiteral(" café"));
+  EXPECT_TRUE(inlineBox->Checked());
+  EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
+  // The window at each text size.
+  form.Box().SetScrollPos(QPoint(0, 0));
+  for (int size = 0; size < settings.FontSize().Names().size(); ++size) {
+    settings.FontSize().SetValue(size);
+    Settle(300);
+    Screenshot(QStringLiteral("sheet_form_size%1%2.png").arg(size).arg(suffix));
+  }
+}
+
+// Starts Xvfb on a free display and runs the window test above in it, at the scale factors
+// 1 and 2.
+TEST(SheetFormXvfb, RealWindowUnderRealInput) {
+  if (!qEnvironmentVariableIsEmpty(kChildVariable)) GTEST_SKIP() << "inside the child";
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+  if (xvfb.isEmpty() || xdotool.isEmpty() || import.isEmpty())
+    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick import is not installed (tools/setup installs "
+                    "them)";
+  QProcess server;
+  int display = -1;
+  for (int n = 90 + int(QCoreApplication::applicationPid() % 50); n < 400 && display < 0; ++n) {
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+        QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+      continue;
+    server.start(
+        xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted(5000)) continue;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && server.state() == QProcess::Running &&
+           !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+      server.waitForFinished(50);
+    if (server.state() == QProcess::Running) display = n;
+  }
+  ASSERT_GE(display, 0) << "no free display for Xvfb";
+  // A layout with the accented letters on keys of their own: xdotool then types them without
+  // remapping a spare key for each letter, which a busy window may read after the remapping
+  // is undone.
+  QProcess layout;
+  layout.start(
+      QStringLiteral("setxkbmap"),
+      {QStringLiteral("-display"), QStringLiteral(":%1").arg(display), QStringLiteral("fr")});
+  if (layout.waitForStarted(5000)) layout.waitForFinished(10000);
+  for (const char *scale : {"1", "2"}) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    // The X libraries keep caches for the life of the process.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DISABLED_SheetFormInX.*"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool finished = child.waitForFinished(180000);
+    if (!finished) {
+      child.kill();
+      child.waitForFinished(5000);
+    }
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(finished) << "the window test hangs at scale " << scale << "\n"
+                          << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << "at scale " << scale << "\n" << output.toStdString();
+    EXPECT_FALSE(output.contains("[  SKIPPED ]")) << output.toStdString();
+  }
+  server.terminate();
+  if (!server.waitForFinished(5000)) server.kill();
+  server.waitForFinished(2000);
+}
+
+}  // namespace
+}  // namespace corvina

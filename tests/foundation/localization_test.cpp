@@ -259,7 +259,7 @@ TEST_F(StringTables, EveryTableParsesAndHoldsOnlyEnglishIds) {
     EXPECT_EQ(table.count(4400), full.count(code)) << code.toStdString();
   }
   EXPECT_EQ(tables.at(1041).at(2018), QString::fromUtf8("日本語"));
-  EXPECT_EQ(tables.at(2052).at(2018), QString::fromUtf8("汉语"));
+  EXPECT_EQ(tables.at(2052).at(2018), QString::fromUtf8("简体中文"));
   EXPECT_EQ(tables.at(1044).at(2018), QString::fromUtf8("Norsk bokmål"));
   EXPECT_EQ(english.count(4402), 0u);  // the document kind's second caption is empty
   // The compiled-in copies are the same files.

@@ -7,7 +7,8 @@ Every table must be a <Strings Language="n"> knot of <S Id="n" Text="..."/> entr
 ids and non-empty texts; a translated table may only hold ids of the English table, with the
 same parameters (%1, %2, ...), the same bracketed link phrase count, the same number of
 accelerators, of line breaks, no-break spaces where the English text has them, and a closing full
-stop exactly where the English text has one (information boxes add it otherwise). A full
+stop exactly where the English text has one (information boxes add it otherwise), written as the
+full stop of the table's script: "。" in Chinese and Japanese, "." in the others. A full
 language (its table holds the application title, 4400) must hold every id of the English table,
 and the accelerators of its main menu captions must differ. The list of ids in docs/strings.md
 must match the English table text for text. Exits with 1 and a line per problem when anything is
@@ -26,6 +27,9 @@ PARAM_RE = re.compile(r'%(\d+)')
 MARKER = 4400
 MAIN_MENU = (2031, 2043, 2051, 2053, 2056)
 FULL_STOPS = ('.', '\u3002')
+# Languages written in the Chinese script close sentences with the ideographic full stop (by the
+# primary language number, the low ten bits of the language id: 4 Chinese, 17 Japanese).
+IDEOGRAPHIC_PRIMARY = (4, 17)
 DOC_ROW_RE = re.compile(r'^\| (\d+) \| `(.*)` \| .* \|$')
 
 
@@ -70,7 +74,12 @@ def ends_with_full_stop(text):
     return text.endswith(FULL_STOPS) and not text.endswith(('...', '\u2026'))
 
 
-def check_translation(name, strings, english, problems):
+def script_full_stop(language):
+    return '\u3002' if (language & 0x3FF) in IDEOGRAPHIC_PRIMARY else '.'
+
+
+def check_translation(name, language, strings, english, problems):
+    stop = script_full_stop(language)
     for ident, text in strings.items():
         if ident not in english:
             problems.append(f'{name}: id {ident} is not in the English table')
@@ -89,6 +98,8 @@ def check_translation(name, strings, english, problems):
             problems.append(f'{name}: id {ident} lacks the no-break space of the English text')
         if ends_with_full_stop(text) != ends_with_full_stop(source):
             problems.append(f'{name}: id {ident} differs from the English text in its closing full stop')
+        elif ends_with_full_stop(text) and not text.endswith(stop):
+            problems.append(f'{name}: id {ident} closes with another full stop than "{stop}" of its script')
     if MARKER in strings:
         for ident in sorted(set(english) - set(strings)):
             problems.append(f'{name}: id {ident} is missing from a full language')
@@ -120,6 +131,7 @@ def main():
     problems = []
     tables = {}
     languages = {}
+    language_of = {}
     for path in sorted(folder.glob('*.knot')):
         language, strings = read_table(path, problems)
         if language is None:
@@ -128,13 +140,14 @@ def main():
             problems.append(f'{path.name}: language {language} also in {languages[language]}')
         languages[language] = path.name
         tables[path.name] = strings
+        language_of[path.name] = language
     english = tables.get(ENGLISH)
     if english is None:
         problems.append(f'{ENGLISH}: the English table is missing')
     else:
         for name, strings in tables.items():
             if name != ENGLISH:
-                check_translation(name, strings, english, problems)
+                check_translation(name, language_of[name], strings, english, problems)
         check_docs(root / 'docs' / 'strings.md', english, problems)
     for problem in problems:
         print(problem)

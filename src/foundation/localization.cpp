@@ -13,6 +13,27 @@ namespace corvina {
 namespace {
 
 constexpr uint16_t kPrimaryMask = 0x3FF;
+constexpr uint16_t kChinesePrimary = 0x04;
+constexpr uint16_t kJapanesePrimary = 0x11;
+
+// What already closes a sentence: the stops, question and exclamation marks of the Latin and
+// the Chinese script (full-width and half-width forms), and the ellipsis.
+constexpr QStringView kSentenceEnds = u".?!\u2026\u3002\uFF0E\uFF1F\uFF01\uFF61";
+
+bool HoldsChineseScript(QStringView Text) {
+  for (char32_t c : Text.toUcs4()) {
+    switch (QChar::script(c)) {
+      case QChar::Script_Han:
+      case QChar::Script_Hiragana:
+      case QChar::Script_Katakana:
+      case QChar::Script_Bopomofo:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
 
 // A language id with the default sublanguage, for languages outside the program's own.
 constexpr uint16_t DefaultSublanguage(uint16_t Primary) { return uint16_t(0x400 | Primary); }
@@ -96,6 +117,15 @@ QString TLocalization::Substitute(QString Text, const QStringList &Arguments) {
       break;
     }
   }
+  return Text;
+}
+
+QString TLocalization::WithClosingStop(QString Text, uint16_t LanguageId) {
+  if (Text.isEmpty() || Text.back().isSpace() || kSentenceEnds.contains(Text.back())) return Text;
+  const uint16_t primary = LanguageId & kPrimaryMask;
+  const bool ideographic =
+      (primary == kChinesePrimary || primary == kJapanesePrimary) && HoldsChineseScript(Text);
+  Text += ideographic ? QChar(u'\u3002') : QChar(u'.');
   return Text;
 }
 

@@ -62,6 +62,12 @@ class TLocalization : public TItfObject {
   // For i = 1, 2, ...: the first "%i" (not followed by a further digit) in the text as it
   // stands after the earlier replacements becomes argument i. Surplus placeholders stay.
   static QString Substitute(QString Text, const QStringList &Arguments);
+  // Text closed as a sentence of the language, as information boxes show their texts: with
+  // "。" in Chinese and Japanese (unless the text holds no character of their script, an
+  // English fallback), with "." in the others. Nothing is added to an empty text or to one
+  // that already ends in a full stop, a question or exclamation mark (of either script), an
+  // ellipsis or a blank.
+  static QString WithClosingStop(QString Text, uint16_t LanguageId);
 
   uint16_t Language() const { return m_language; }
   uint16_t FallbackLanguage() const { return m_fallbackLanguage; }  // 0: none

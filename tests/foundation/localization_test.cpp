@@ -101,6 +101,41 @@ TEST(Localization, Substitution) {
   EXPECT_EQ(TLocalization::Substitute("%11 %1 %10", eleven), "k a j");
 }
 
+TEST(Localization, InformationTextsCloseWithTheStopOfTheirLanguage) {
+  constexpr uint16_t kJapanese = 1041, kChinese = 2052, kTaiwanese = 1028;
+  struct Case {
+    const char *text;
+    uint16_t language;
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"Could not find \"x\"", kEnglishLanguageId, "Could not find \"x\"."},
+      {"\"x\" wurde nicht gefunden", kGerman, "\"x\" wurde nicht gefunden."},
+      {"「x」が見つかりません", kJapanese, "「x」が見つかりません。"},
+      {"找不到“x”", kChinese, "找不到“x”。"},
+      {"找不到“x”", kTaiwanese, "找不到“x”。"},  // any Chinese language id
+      // A text without a character of the script is an English fallback.
+      {"Could not find \"x\"", kJapanese, "Could not find \"x\"."},
+      // The language decides, not a quoted word of another script.
+      {"Nicht gefunden: 文件", kGerman, "Nicht gefunden: 文件."},
+      // Nothing after a stop, a question or exclamation mark of either script, an ellipsis
+      // or a blank.
+      {"Saved.", kEnglishLanguageId, "Saved."},
+      {"Gespeichert!", kGerman, "Gespeichert!"},
+      {"保存しますか?", kJapanese, "保存しますか?"},
+      {"保存しますか？", kJapanese, "保存しますか？"},
+      {"完了。", kJapanese, "完了。"},
+      {"完了！", kChinese, "完了！"},
+      {"Wait…", kEnglishLanguageId, "Wait…"},
+      {"Line\r\n", kGerman, "Line\r\n"},
+      {"", kJapanese, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(TLocalization::WithClosingStop(QString::fromUtf8(c.text), c.language),
+              QString::fromUtf8(c.shown))
+        << c.text << " in " << c.language;
+}
+
 TEST(Localization, CodesAndIds) {
   const std::map<QString, uint16_t> expected = {
       {"ENU", 1033}, {"DEU", 1031}, {"ESP", 1034}, {"FRA", 1036}, {"ITA", 1040}, {"JPN", 1041},

@@ -3,10 +3,10 @@
 #include "editor/sheet/find_data.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "editor/sheet/visual_element.h"
 #include "foundation/localization.h"
+#include "widgets/information_box.h"
 
 namespace corvina {
 
@@ -82,12 +82,11 @@ bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element) {
 
 void ShowFindInformation(const QString &Text) {
   if (InformationHandler()) {
-    InformationHandler()(Text);
+    InformationHandler()(InformationText(Text));
     return;
   }
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
-  QMessageBox::information(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
-                           Text);
+  ShowInformationBox(QApplication::activeWindow(), Text);
 }
 
 void SetFindInformationHandler(std::function<void(const QString &)> Handler) {

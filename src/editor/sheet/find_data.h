@@ -72,11 +72,11 @@ class TFindTarget {
 // Whether Element is inside Scope (itself included); any element is inside no scope.
 bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element);
 
-// Shows a message of find and replace as information (a message box of the active window;
-// nothing without a widget application).
+// Shows a message of find and replace in the information box (widgets/information_box.h) of
+// the active window, closed by the language's stop; nothing without a widget application.
 void ShowFindInformation(const QString &Text);
-// Replaces what ShowFindInformation does (none: the message box again); tests record the
-// messages with it.
+// Replaces the box of ShowFindInformation (none: the box again); tests record the messages,
+// closed as the box shows them, with it.
 void SetFindInformationHandler(std::function<void(const QString &)> Handler);
 
 }  // namespace corvina

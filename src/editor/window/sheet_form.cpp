@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
@@ -17,21 +16,22 @@
 #include <cstdlib>
 
 #include "editor/canvas/beep.h"
-#include "editor/window/drop_down_control.h"
+#include "editor/canvas/sheet_canvas.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/elements/simple_elements.h"
 #include "editor/sheet/drop_down_list.h"
 #include "editor/sheet/find_data.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
-#include "editor/canvas/sheet_canvas.h"
-#include "editor/canvas/sheet_settings.h"
-#include "editor/elements/simple_elements.h"
+#include "editor/sheet/visual_element.h"
 #include "editor/textor/textor.h"
 #include "editor/textor/textor_edit_host.h"
 #include "editor/textor/textor_interactive.h"
-#include "editor/sheet/visual_element.h"
+#include "editor/window/drop_down_control.h"
 #include "foundation/localization.h"
 #include "foundation/undo_redo.h"
 #include "model/scheme.h"
+#include "widgets/information_box.h"
 
 namespace corvina {
 
@@ -50,12 +50,11 @@ std::function<void(const QString &)> TSheetForm::InformationBox;
 
 namespace {
 
-void ShowInformation(QWidget *Parent, QString Text) {
-  if (!Text.isEmpty() && !QStringLiteral(".?! ").contains(Text.back())) Text += u'.';
+void ShowInformation(QWidget *Parent, const QString &Text) {
   if (TSheetForm::InformationBox)
-    TSheetForm::InformationBox(Text);
+    TSheetForm::InformationBox(InformationText(Text));
   else
-    QMessageBox::information(Parent, QApplication::applicationDisplayName(), Text);
+    ShowInformationBox(Parent, Text);
 }
 
 bool IsShown(TVisualElement *Element) {

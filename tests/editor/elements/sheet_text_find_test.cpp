@@ -182,7 +182,7 @@ TEST_F(SheetTextTest, ReplaceAllInTextsIsOneUndoStep) {
   EXPECT_EQ(b->Text(), QStringLiteral("dog and category"));
   EXPECT_EQ(c->Text(), QStringLiteral("concat dog"));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("The program has made 3 replacements"));
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 3 replacements."));
 
   scheme.UndoRedo()->Undo();
   EXPECT_EQ(a->Text(), QStringLiteral("Find the cat."));
@@ -355,7 +355,7 @@ TEST_F(SheetInlineFindTest, ReplaceAllGoesThroughInlineElementsAsOneUndoStep) {
   EXPECT_EQ(nap->Text(), QStringLiteral("dog nap"));
   EXPECT_EQ(c->Text(), QStringLiteral("concat cat")) << "before the start, no wrapping";
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("The program has made 4 replacements"));
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 4 replacements."));
 
   scheme.UndoRedo()->Undo();
   EXPECT_EQ(memo->Text(), memoText);

@@ -297,7 +297,7 @@ TEST_F(SheetTest, ReplaceOnceReplacesTheMatchingSelectionAndSelectsTheNextMatch)
   EXPECT_EQ(sheet.Replace(search, QStringLiteral("z"), false, true), 1);
   EXPECT_EQ(t4->Text, QStringLiteral("z"));
   ASSERT_EQ(messages.size(), 1u) << "no further match";
-  EXPECT_EQ(messages[0], QStringLiteral("Could not find \"xy\""));
+  EXPECT_EQ(messages[0], QStringLiteral("Could not find \"xy\"."));
 }
 
 TEST_F(SheetTest, ReplaceAllIsOneUndoStepAndReportsTheCount) {
@@ -310,7 +310,7 @@ TEST_F(SheetTest, ReplaceAllIsOneUndoStepAndReportsTheCount) {
   EXPECT_EQ(t3->Text, QStringLiteral("done one one"));
   EXPECT_EQ(t1->Text, QStringLiteral("one two one"));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("The program has made 2 replacements"));
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 2 replacements."));
 
   scheme.UndoRedo()->Undo();
   EXPECT_EQ(t2->Text, QStringLiteral("One"));
@@ -326,7 +326,7 @@ TEST_F(SheetTest, ReplaceAllIsOneUndoStepAndReportsTheCount) {
   EXPECT_EQ(t2->Text, QStringLiteral("one!"));
   EXPECT_EQ(t3->Text, QStringLiteral("done one!"));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("The program has made 4 replacements"));
+  EXPECT_EQ(messages[0], QStringLiteral("The program has made 4 replacements."));
   scheme.UndoRedo()->Undo();
   EXPECT_EQ(t1->Text, QStringLiteral("one two one"));
   EXPECT_FALSE(scheme.UndoRedo()->CanUndo());
@@ -346,7 +346,7 @@ TEST_F(SheetTest, ReplaceIsRefusedReadOnlyAndReportsNothingFound) {
   search.Text = QStringLiteral("absent");
   EXPECT_EQ(sheet.Replace(search, QStringLiteral("x"), true, true), 0);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("Could not find \"absent\""));
+  EXPECT_EQ(messages[0], QStringLiteral("Could not find \"absent\"."));
   EXPECT_EQ(sheet.Focused(), t1);
   EXPECT_EQ(t1->Selected(), QStringLiteral("one")) << "the selection stays";
 }

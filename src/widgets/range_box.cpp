@@ -208,7 +208,7 @@ void TRangeBox::contextMenuEvent(QContextMenuEvent *Event) {
 void TRangeBox::focusInEvent(QFocusEvent *Event) {
   QAbstractScrollArea::focusInEvent(Event);
   RestartCaret();
-  if (m_client) m_client->BoxFocusChanged(true);
+  if (m_client) m_client->BoxFocusChanged(true, Event->reason());
 }
 
 void TRangeBox::focusOutEvent(QFocusEvent *Event) {
@@ -216,7 +216,7 @@ void TRangeBox::focusOutEvent(QFocusEvent *Event) {
   m_blink.stop();
   if (m_caretOn) viewport()->update(CaretViewportRect());
   m_caretOn = false;
-  if (m_client) m_client->BoxFocusChanged(false);
+  if (m_client) m_client->BoxFocusChanged(false, Event->reason());
 }
 
 void TRangeBox::resizeEvent(QResizeEvent *Event) {

@@ -45,7 +45,9 @@ class TRangeBoxClient {
   virtual void BoxContextMenu(QPoint Point, QPoint ScreenPoint) = 0;
   // The platform asks for a hint at Point.
   virtual void BoxHint(QPoint Point, QPoint ScreenPoint) = 0;
-  virtual void BoxFocusChanged(bool In) = 0;
+  // The box gained or lost the input focus; Reason tells a pop-up menu (which gives it back
+  // when it closes) from a real change.
+  virtual void BoxFocusChanged(bool In, Qt::FocusReason Reason) = 0;
   virtual void BoxResized(QSize ClientSize) = 0;
   // The user moved the scroll position (scroll bars, wheel, keys of the bars).
   virtual void BoxScrolled(QPoint Position) = 0;

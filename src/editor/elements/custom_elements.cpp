@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "editor/canvas/beep.h"
-#include "editor/sheet/drop_down_list.h"
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/sheet/drop_down_list.h"
+#include "editor/sheet/sheet.h"
 #include "foundation/property.h"
 #include "model/scheme_images.h"
 
@@ -32,8 +32,10 @@ void TCustomDropDownElement::Click() {
 }
 
 void TCustomDropDownElement::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
-  if (IsEnter(Key) && !(Shift & Qt::ControlModifier)) {
-    if (HasDropDown()) OpenDropDown();
+  // Enter opens the list where there is one; otherwise it stays a key that types: a
+  // multi-line text breaks its paragraph with it, a single-line one ends its editing state.
+  if (IsEnter(Key) && !(Shift & Qt::ControlModifier) && HasDropDown()) {
+    OpenDropDown();
     Key = 0;
     return;
   }

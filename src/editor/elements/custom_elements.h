@@ -10,7 +10,9 @@ class TDropDownItem;
 class TDropDownList;
 
 // An element that offers a list of choices below itself. The list lives on the sheet while
-// it is open; choosing an item runs ItemChosen with it.
+// it is open; choosing an item runs ItemChosen with it. Enter without Ctrl opens the list
+// when there is one (the key is consumed then, and its typed CR too); without a list Enter
+// goes on as a typed CR.
 class TCustomDropDownElement : public TVisualElement {
   CORVINA_ELEMENT(TCustomDropDownElement)
  public:

@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor/sheet/drop_down_list.h"
-#include "editor/sheet/panel_element.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_settings.h"
 #include "editor/canvas/sound_player.h"
 #include "editor/canvas/sounds_settings.h"
+#include "editor/sheet/drop_down_list.h"
+#include "editor/sheet/panel_element.h"
 #include "editor/sheet/visual_element.h"
 #include "model/element.h"
 
@@ -412,19 +412,21 @@ void TSheet::MoveFocus(bool Horizontal, bool Forward) {
   if (next) next->TakeFocus(Horizontal, Forward, QString(), fromChild, std::nullopt);
 }
 
-void TSheet::KeyPress(QChar Char) {
+bool TSheet::KeyPress(QChar Char) {
   const auto watch =
       qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
   if (Char == QLatin1Char(' ') && m_dropDown) {
     TDropDownItem *selected = m_dropDown->SelectedItem();
     if (selected && selected->HasItems()) {
       selected->SetExpanded(!selected->Expanded());
-      return;
+      return true;
     }
   }
   const bool passes =
       Char.unicode() >= 0x20 || Char == QLatin1Char('\t') || Char == QLatin1Char('\r');
-  if (passes && m_focused) m_focused->KeyPress(Char);
+  if (!passes || !m_focused) return false;
+  m_focused->KeyPress(Char);
+  return Char.isNull();
 }
 
 void TSheet::KeyUp(int &Key, Qt::KeyboardModifiers Shift) {

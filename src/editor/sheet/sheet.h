@@ -137,7 +137,8 @@ class TSheet : public TItfObject {
 
   // Keyboard input from the window; Key is a Qt::Key value, 0 once consumed.
   void KeyDown(int &Key, Qt::KeyboardModifiers Shift);
-  void KeyPress(QChar Char);
+  // A typed character; returns whether someone consumed it (the window beeps otherwise).
+  bool KeyPress(QChar Char);
   void KeyUp(int &Key, Qt::KeyboardModifiers Shift);
 
   // Mouse input from the window, in sheet coordinates.

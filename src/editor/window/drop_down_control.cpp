@@ -14,9 +14,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "editor/canvas/sheet_canvas.h"
 #include "editor/sheet/drop_down_list.h"
 #include "editor/sheet/sheet.h"
-#include "editor/canvas/sheet_canvas.h"
 #include "widgets/range_box.h"
 
 namespace corvina {
@@ -69,6 +69,14 @@ void TDropDownControl::Refresh(bool Grow) {
   UpdateHint();
 }
 
+void TDropDownControl::Close() {
+  m_closed = true;
+  m_rows.clear();
+  m_current = -1;
+  if (m_hint) m_hint->hide();
+  hide();
+}
+
 void TDropDownControl::FillRows() {
   const int top = TopRow();
   m_rows = m_list.ShownItems();
@@ -112,6 +120,7 @@ void TDropDownControl::paintEvent(QPaintEvent *Event) {
   QPainter painter(viewport());
   const QRect area = Event->rect();
   painter.fillRect(area, palette().base());
+  if (m_closed) return;
   TSheet *sheet = m_list.Sheet();
   const int h = m_list.ItemHeight();
   if (!sheet || h <= 0) return;
@@ -130,6 +139,7 @@ void TDropDownControl::paintEvent(QPaintEvent *Event) {
 }
 
 int TDropDownControl::RowAt(QPoint ViewportPoint) const {
+  if (m_closed) return -1;
   const int h = m_list.ItemHeight();
   if (h <= 0 || ViewportPoint.y() < 0) return -1;
   const int row = TopRow() + ViewportPoint.y() / h;
@@ -197,6 +207,7 @@ void TDropDownControl::wheelEvent(QWheelEvent *Event) {
   if (notches) verticalScrollBar()->setValue(TopRow() - notches * 3);
   Event->accept();
   QTimer::singleShot(0, this, [this] {
+    if (m_closed) return;
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
     if (viewport()->rect().contains(p)) SetCurrent(RowAt(p));
     UpdateHint();
@@ -221,7 +232,7 @@ void TDropDownControl::mouseMoveEvent(QMouseEvent *Event) {
 }
 
 void TDropDownControl::mouseReleaseEvent(QMouseEvent *Event) {
-  if (Event->button() != Qt::LeftButton) return;
+  if (Event->button() != Qt::LeftButton || m_closed) return;
   TDropDownItem *selected = m_list.SelectedItem();
   if (!selected) return;
   const QPoint p = Event->position().toPoint();
@@ -235,6 +246,7 @@ void TDropDownControl::mouseReleaseEvent(QMouseEvent *Event) {
 }
 
 void TDropDownControl::UpdateHint() {
+  if (m_closed) return;
   const TDropDownItem *item =
       m_current >= 0 && m_current < int(m_rows.size()) ? m_rows[m_current] : nullptr;
   if (!item || item->Hint.isEmpty() || !isVisible()) {

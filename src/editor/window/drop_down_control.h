@@ -37,6 +37,11 @@ class TDropDownControl : public QAbstractScrollArea {
   void Open();
   // The list changed: rows again, and the window only grows.
   void Refresh(bool Grow);
+  // The list is closing and is freed right after: the rows are forgotten and the window and
+  // its hint hidden, so that work still queued (a hint after a key or the wheel) finds
+  // nothing to read. The list is never touched again.
+  void Close();
+  bool Closed() const { return m_closed; }
   void HandleKey(int Key);
   void HandleWheel(QWheelEvent &Event);
 
@@ -71,6 +76,7 @@ class TDropDownControl : public QAbstractScrollArea {
   int m_current = -1;
   QPoint m_lastMousePos{-1, -1};
   std::unique_ptr<QLabel> m_hint;
+  bool m_closed = false;
 };
 
 }  // namespace corvina

@@ -414,13 +414,13 @@ void TSheetForm::BoxKeyPress(QKeyEvent &Event) {
   }
   if (!m_sheet || key == 0) return;
   // The characters the platform made of the key: Tab and Enter are typed, other control
-  // characters are commands.
+  // characters (Delete's DEL among them) are commands. A character nobody takes beeps.
   QString typed;
   if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
     for (const QChar c : Event.text())
-      if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r') typed += c;
+      if ((c.unicode() >= 0x20 && c.unicode() != 0x7F) || c == u'\t' || c == u'\r') typed += c;
   if (!typed.isEmpty()) {
-    for (const QChar c : typed) m_sheet->KeyPress(c);
+    TypeCharacters(typed);
     return;
   }
   switch (key) {
@@ -456,8 +456,14 @@ void TSheetForm::BoxInputMethod(QInputMethodEvent &Event) {
       return;
     }
   }
-  if (m_sheet)
-    for (const QChar c : Event.commitString()) m_sheet->KeyPress(c);
+  TypeCharacters(Event.commitString());
+}
+
+void TSheetForm::TypeCharacters(const QString &Text) {
+  bool refused = false;
+  for (const QChar c : Text)
+    if (!m_sheet || !m_sheet->KeyPress(c)) refused = true;
+  if (refused) Beep();
 }
 
 QVariant TSheetForm::BoxInputMethodQuery(Qt::InputMethodQuery Query) {
@@ -542,8 +548,15 @@ void TSheetForm::BoxHint(QPoint Point, QPoint ScreenPoint) {
 
 // ---- focus, size, scrolling, painting ----
 
-void TSheetForm::BoxFocusChanged(bool In) {
+void TSheetForm::BoxFocusChanged(bool In, Qt::FocusReason Reason) {
   if (!m_sheet) return;
+  if (Reason == Qt::PopupFocusReason) {
+    // A pop-up menu (the context menu among them) takes the keyboard and the mouse for a
+    // while and gives them back: the sheet stays active and keeps its list open behind it;
+    // only a mouse mode ends, as the menu takes the button's release.
+    if (TVisualElement *capture = m_sheet->Capture(); capture && !In) capture->CancelMode();
+    return;
+  }
   if (In) {
     m_sheet->SetActive(true);
   } else {
@@ -596,7 +609,7 @@ void TSheetForm::OpenDropDown() {
 
 void TSheetForm::CloseDropDownControl() {
   if (!m_dropDownControl) return;
-  m_dropDownControl->hide();
+  m_dropDownControl->Close();
   // The control may be in the middle of its own event handler (a release that applied the
   // list): free it once that handler has returned.
   m_dropDownControl.release()->deleteLater();

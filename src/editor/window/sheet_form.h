@@ -99,7 +99,7 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   bool BoxWheel(QWheelEvent &Event) override;
   void BoxContextMenu(QPoint Point, QPoint ScreenPoint) override;
   void BoxHint(QPoint Point, QPoint ScreenPoint) override;
-  void BoxFocusChanged(bool In) override;
+  void BoxFocusChanged(bool In, Qt::FocusReason Reason) override;
   void BoxResized(QSize ClientSize) override;
   void BoxScrolled(QPoint Position) override;
 
@@ -117,6 +117,8 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void UpdateUndoActions();
   void UpdateTabOption();
   void UpdateCursor();
+  // Types each character through the sheet; beeps once when any of them was not taken.
+  void TypeCharacters(const QString &Text);
   void OpenDropDown();
   void CloseDropDownControl();
   TVisualElement *Focused() const;

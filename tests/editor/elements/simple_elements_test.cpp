@@ -434,7 +434,7 @@ TEST_F(SimpleElements, ListClosesWithoutChoiceWhenItsElementLeavesOrTheFocusMove
   EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(SimpleElements, CtrlEnterPassesAndEnterWithoutAListIsEaten) {
+TEST_F(SimpleElements, CtrlEnterAndEnterWithoutAListPassOn) {
   auto *owner = ShownOwner();
   auto *chooser = Child<TElement_TestChooser>(owner, QRect(10, 20, 60, 16));
   int key = Qt::Key_Return;
@@ -442,10 +442,11 @@ TEST_F(SimpleElements, CtrlEnterPassesAndEnterWithoutAListIsEaten) {
   EXPECT_EQ(key, Qt::Key_Return);
   EXPECT_EQ(sheet.DropDown(), nullptr);
 
+  // Without a list Enter is left to be typed, so that a text below takes it as a line break.
   chooser->SetOptions(chooser->Options() & ~voDropDown);
   key = Qt::Key_Enter;
   chooser->KeyDown(key, Qt::NoModifier);
-  EXPECT_EQ(key, 0);
+  EXPECT_EQ(key, Qt::Key_Enter);
   EXPECT_EQ(sheet.DropDown(), nullptr);
   QChar c(u'\r');
   chooser->KeyPress(c);

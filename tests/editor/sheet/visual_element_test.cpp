@@ -388,6 +388,36 @@ TEST_F(Navigation, ArrowKeysOnTheSheetMoveTheFocus) {
   EXPECT_EQ(sheet.Focused(), container) << "out of an inline element back to its text";
 }
 
+TEST_F(Navigation, KeyPressAnswersWhetherTheCharacterWasTaken) {
+  struct Taker : TElement_TestBox {
+    using TElement_TestBox::TElement_TestBox;
+    void KeyPress(QChar &Char) override {
+      if (Char == u'a' || Char == u'\r') Char = QChar();
+    }
+  };
+  auto *taker = Child<Taker>(doc, QRect(40, 0, 10, 10));
+  taker->FocusSelf();
+  ASSERT_EQ(sheet.Focused(), taker);
+  struct Case {
+    char16_t typed;
+    bool taken;
+  };
+  const Case cases[] = {
+      {u'a', true}, {u'\r', true}, {u'b', false}, {u' ', false}, {u'\x01', false}};
+  for (const Case &c : cases) EXPECT_EQ(sheet.KeyPress(QChar(c.typed)), c.taken) << int(c.typed);
+  // Space in an open list folds the selected item that has sub-items.
+  auto list = std::make_unique<TDropDownList>(&sheet, taker);
+  TDropDownItem *folder = list->RootItem().AddItem(QStringLiteral("Folder"));
+  folder->AddItem(QStringLiteral("Inside"));
+  list->SetSelectedItem(folder);
+  sheet.ShowDropDown(std::move(list));
+  const bool expanded = folder->Expanded();
+  EXPECT_TRUE(sheet.KeyPress(QChar(u' ')));
+  EXPECT_NE(folder->Expanded(), expanded);
+  sheet.SetFocus(nullptr);
+  EXPECT_FALSE(sheet.KeyPress(QChar(u'a'))) << "nobody has the focus";
+}
+
 TEST_F(Navigation, EnterAppliesAnOpenListEscapeClosesItAndCancelsTheMouseMode) {
   struct Canceller : TElement_TestBox {
     using TElement_TestBox::TElement_TestBox;

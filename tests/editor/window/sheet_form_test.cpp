@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The sheet window: click counting, shortcuts, undo captions, caret reveal, pop-up list
-// bounds, going to elements and hints once per element.
+// The sheet window: click counting, shortcuts, Enter and typing in each kind of text, undo
+// captions, caret reveal, the pop-up list and its hints, menus, going to elements and hints.
 #include "editor/window/sheet_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 
 #include "editor/canvas/beep.h"
-#include "editor/window/drop_down_control.h"
-#include "editor/sheet/drop_down_list.h"
 #include "editor/elements/textor_element.h"
+#include "editor/elements/textor_element_check.h"
+#include "editor/sheet/drop_down_list.h"
+#include "editor/window/drop_down_control.h"
 #include "foundation/localization.h"
 #include "foundation/undo_redo.h"
 #include "visual_test_kinds.h"
@@ -68,6 +71,37 @@ class TElement_FormText : public TTextorElement {
   }
 };
 CORVINA_DEFINE_ELEMENT(TElement_FormText, TTextorElement)
+
+// A single-line field that is in its editing state while the user changes it.
+class TElement_FormLine : public TTextorElement {
+  CORVINA_ELEMENT(TElement_FormLine)
+ public:
+  explicit TElement_FormLine(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses & ~tifLineFeeds);
+    SetTextFlags(ttfFieldFrame | ttfEditingState | ttfNoTextWidthLimit);
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_FormLine, TTextorElement)
+
+// A single-line field that offers three values with hints in a drop-down list.
+class TElement_FormChoice : public TTextorElement {
+  CORVINA_ELEMENT(TElement_FormChoice)
+ public:
+  explicit TElement_FormChoice(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses & ~tifLineFeeds);
+    SetTextFlags(ttfFieldFrame | ttfNoTextWidthLimit);
+    SetOptions(Options() | voDropDown);
+  }
+  void FillDropDown(TDropDownList &List) override {
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+      TDropDownItem *item = List.RootItem().AddItem(QString::fromLatin1(name));
+      item->AlternativeText = QString::fromLatin1(name);
+      item->Hint = QStringLiteral("The value %1").arg(QString::fromLatin1(name));
+    }
+    TTextorElement::FillDropDown(List);
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_FormChoice, TTextorElement)
 
 class TestOperation : public TOperation {
  public:
@@ -266,6 +300,129 @@ TEST_F(SheetFormTest, ListKeysMoveInTheListAndEnterApplies) {
   EXPECT_GT(form.DropDownControl()->TopRow(), 0);
   Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(applied, 39);
+  EXPECT_EQ(sheet.DropDown(), nullptr);
+  EXPECT_EQ(form.DropDownControl(), nullptr);
+}
+
+TEST_F(SheetFormTest, EnterBreaksMultiLineTextsClosesEditingAndOpensLists) {
+  auto *memo = Child<TElement_FormText>(doc, QRect(10, 200, 200, 40));
+  auto *line = Child<TElement_FormLine>(doc, QRect(10, 260, 200, 20));
+  auto *choice = Child<TElement_FormChoice>(doc, QRect(10, 300, 200, 20));
+  memo->SetText(QStringLiteral("Some text"));
+  line->SetText(QStringLiteral("Line"));
+  choice->SetText(QStringLiteral("Alpha"));
+  const QString enter = QStringLiteral("\r");
+  // A multi-line text: Enter breaks the paragraph at the caret.
+  sheet.SetFocus(memo);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return, Qt::NoModifier, enter);
+  Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  EXPECT_EQ(memo->Text(), QStringLiteral("Some text\r\nx"));
+  EXPECT_EQ(memo->EditTextor().ParagraphCount(), 2);
+  Key(Qt::Key_Enter, Qt::ShiftModifier, enter);  // the keypad's Enter, with Shift
+  EXPECT_EQ(memo->EditTextor().ParagraphCount(), 3);
+  EXPECT_EQ(beeps, 0);
+  // A single-line field: Enter ends the editing state that typing started.
+  sheet.SetFocus(line);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  EXPECT_TRUE(line->State() & vsEditing);
+  Key(Qt::Key_Return, Qt::NoModifier, enter);
+  EXPECT_FALSE(line->State() & vsEditing);
+  EXPECT_EQ(line->Text(), QStringLiteral("Linex"));
+  EXPECT_EQ(beeps, 0);
+  // Outside the editing state nothing takes it: the text stays one line and the window beeps.
+  Key(Qt::Key_Return, Qt::NoModifier, enter);
+  EXPECT_EQ(line->Text(), QStringLiteral("Linex"));
+  EXPECT_EQ(line->EditTextor().ParagraphCount(), 1);
+  EXPECT_EQ(beeps, 1);
+  // A field with a list: Enter opens the list, and in the list applies it.
+  sheet.SetFocus(choice);
+  Key(Qt::Key_Return, Qt::NoModifier, enter);
+  ASSERT_NE(sheet.DropDown(), nullptr);
+  ASSERT_NE(form.DropDownControl(), nullptr);
+  EXPECT_EQ(choice->Text(), QStringLiteral("Alpha"));
+  Key(Qt::Key_Down, Qt::NoModifier);
+  Key(Qt::Key_Return, Qt::NoModifier, enter);
+  EXPECT_EQ(sheet.DropDown(), nullptr);
+  EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
+  EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(SheetFormTest, ACharacterThatNobodyTakesBeepsOnce) {
+  auto *memo = Child<TElement_FormText>(doc, QRect(10, 200, 200, 40));
+  memo->SetText(QStringLiteral("Some text"));
+  sheet.SetFocus(memo);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  sheet.SetReadOnly(true);
+  struct Case {
+    int key;
+    QString text;
+  };
+  const Case refused[] = {{Qt::Key_X, QStringLiteral("x")},
+                          {Qt::Key_Return, QStringLiteral("\r")},
+                          {Qt::Key_Space, QStringLiteral(" ")}};
+  int expected = 0;
+  for (const Case &c : refused) {
+    Key(c.key, Qt::NoModifier, c.text);
+    EXPECT_EQ(beeps, ++expected) << c.key;
+  }
+  EXPECT_EQ(memo->Text(), QStringLiteral("Some text"));
+  // Delete's control character is not typed: the refused key beeps once, not twice.
+  Key(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+  EXPECT_EQ(beeps, ++expected);
+  sheet.SetReadOnly(false);
+  Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  EXPECT_EQ(memo->Text(), QStringLiteral("Some textx"));
+  EXPECT_EQ(beeps, expected);
+  // An element that takes no typing at all.
+  sheet.SetFocus(probe);
+  Key(Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+  EXPECT_EQ(beeps, ++expected);
+}
+
+TEST_F(SheetFormTest, AHintDueAfterTheListClosedTouchesNothingOfIt) {
+  form.show();
+  auto *choice = Child<TElement_FormChoice>(doc, QRect(10, 300, 200, 20));
+  choice->SetText(QStringLiteral("Alpha"));
+  sheet.SetFocus(choice);
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QPointer<TDropDownControl> control = form.DropDownControl();
+  ASSERT_FALSE(control.isNull());
+  // Down asks for the item hint once the key is handled; Enter closes the list before that.
+  Key(Qt::Key_Down, Qt::NoModifier);
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(form.DropDownControl(), nullptr);
+  QApplication::processEvents();
+  if (control) {
+    EXPECT_TRUE(control->Rows().empty());
+    EXPECT_TRUE(!control->HintWindow() || control->HintWindow()->isHidden());
+  }
+  EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
+  form.hide();
+}
+
+TEST_F(SheetFormTest, AMenuTakingTheFocusLeavesTheSheetActiveWithItsList) {
+  auto focus = [&](QEvent::Type Type, Qt::FocusReason Reason) {
+    QFocusEvent event(Type, Reason);
+    QApplication::sendEvent(&form.Box(), &event);
+  };
+  auto *choice = Child<TElement_FormChoice>(doc, QRect(10, 300, 200, 20));
+  sheet.SetFocus(choice);
+  focus(QEvent::FocusIn, Qt::OtherFocusReason);
+  ASSERT_TRUE(sheet.Active());
+  choice->OpenDropDown();
+  ASSERT_NE(sheet.DropDown(), nullptr);
+  // A context menu pops up and closes again.
+  focus(QEvent::FocusOut, Qt::PopupFocusReason);
+  EXPECT_TRUE(sheet.Active());
+  EXPECT_NE(sheet.DropDown(), nullptr);
+  EXPECT_NE(form.DropDownControl(), nullptr);
+  focus(QEvent::FocusIn, Qt::PopupFocusReason);
+  EXPECT_TRUE(sheet.Active());
+  // Another window taking the focus closes the list and the sheet paints inactive.
+  focus(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  EXPECT_FALSE(sheet.Active());
   EXPECT_EQ(sheet.DropDown(), nullptr);
   EXPECT_EQ(form.DropDownControl(), nullptr);
 }

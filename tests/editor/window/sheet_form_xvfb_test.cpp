@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The sheet window in a real X server: typing, selecting, the clipboard, undo, a drop-down
-// list and the wheel, driven by real input events; screenshots at each text size.
+// The sheet window in a real X server: typing, Enter in each kind of text, selecting, the
+// clipboard, undo, a drop-down list, the context menu and the wheel, driven by real input
+// events; screenshots at each text size.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,12 +14,14 @@
 #include <QThread>
 #include <functional>
 
-#include "editor/window/drop_down_control.h"
-#include "editor/sheet/drop_down_list.h"
-#include "editor/window/sheet_form.h"
+#include "editor/canvas/beep.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/textor_element.h"
+#include "editor/elements/textor_element_check.h"
+#include "editor/sheet/drop_down_list.h"
 #include "editor/textor/textor_interactive.h"
+#include "editor/window/drop_down_control.h"
+#include "editor/window/sheet_form.h"
 #include "foundation/undo_redo.h"
 #include "model/palette.h"
 #include "visual_test_kinds.h"
@@ -63,8 +66,19 @@ class TElement_XvfbChoice : public TTextorElement {
   }
 };
 
+// A single-line field that is in its editing state while the user changes it.
+class TElement_XvfbLine : public TTextorElement {
+  CORVINA_ELEMENT(TElement_XvfbLine)
+ public:
+  explicit TElement_XvfbLine(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses & ~tifLineFeeds);
+    SetTextFlags(ttfFieldFrame | ttfEditingState | ttfNoTextWidthLimit);
+  }
+};
+
 CORVINA_DEFINE_ELEMENT(TElement_XvfbMemo, TTextorElement)
 CORVINA_DEFINE_ELEMENT(TElement_XvfbChoice, TTextorElement)
+CORVINA_DEFINE_ELEMENT(TElement_XvfbLine, TTextorElement)
 
 namespace {
 
@@ -138,7 +152,10 @@ class DISABLED_SheetFormInX : public SheetFixture {
     window = QString::number(form.winId());
     XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
   }
-  void TearDown() override { form.Attach(nullptr, nullptr); }
+  void TearDown() override {
+    form.Attach(nullptr, nullptr);
+    SetBeepHandler(nullptr);
+  }
 
   // The screen point (device pixels) of a sheet point.
   QPoint Screen(QPoint SheetPoint) {
@@ -150,8 +167,8 @@ class DISABLED_SheetFormInX : public SheetFixture {
     XDo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
          QStringLiteral("click"), QStringLiteral("1")});
   }
-  void Keys(const QStringList &Keys) {
-    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+  void Keys(const QStringList &Keys, int Delay = 40) {
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(Delay)};
     XDo(args + Keys);
   }
   // Each character as the key of its keysym ("xdotool type" now and then drops a letter
@@ -255,7 +272,94 @@ TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
   }
 }
 
-// Starts Xvfb on a free display and runs the window test above in it, at the scale factors
+TEST_F(DISABLED_SheetFormInX, EnterBreaksParagraphsOnlyWhereTheTextTakesThem) {
+  const QString suffix = ratio > 1.5 ? QStringLiteral("_x2") : QString();
+  int beeps = 0;
+  SetBeepHandler([&] { ++beeps; });
+  auto *line = Child<TElement_XvfbLine>(doc, QRect(230, 90, 200, 22));
+  line->SetText(QStringLiteral("Single"));
+  Settle(100);
+  const QString crlf = QStringLiteral("\r\n");
+  auto memoReads = [&](const QString &Text) {
+    return WaitFor([&] { return memo->Text() == Text; });
+  };
+  // Two paragraphs typed with Enter at the end of the rich text.
+  Click(memo->ToSheet(QPoint(memo->Width() - 6, memo->Height() / 2)));
+  ASSERT_TRUE(memo->IsFocused());
+  Keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")});
+  ASSERT_TRUE(memoReads(base + crlf)) << memo->Text().toStdString();
+  Type(QStringLiteral("First"));
+  ASSERT_TRUE(memoReads(base + crlf + QStringLiteral("First"))) << memo->Text().toStdString();
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(memoReads(base + crlf + QStringLiteral("First") + crlf));
+  Type(QStringLiteral("Second"));
+  ASSERT_TRUE(memoReads(base + crlf + QStringLiteral("First") + crlf + QStringLiteral("Second")))
+      << memo->Text().toStdString();
+  EXPECT_EQ(memo->EditTextor().ParagraphCount(), 3);
+  Screenshot(QStringLiteral("sheet_form_paragraphs%1.png").arg(suffix));
+  // Backspace at the start of the last paragraph joins it to the one before.
+  Keys({QStringLiteral("Home"), QStringLiteral("BackSpace")});
+  ASSERT_TRUE(memoReads(base + crlf + QStringLiteral("FirstSecond"))) << memo->Text().toStdString();
+  EXPECT_EQ(memo->EditTextor().ParagraphCount(), 2);
+  EXPECT_EQ(beeps, 0);
+  // A single-line field: Enter ends the editing state and never breaks the line; outside
+  // that state nothing takes it, and the window beeps.
+  Click(line->ToSheet(QPoint(line->Width() - 6, line->Height() / 2)));
+  ASSERT_TRUE(line->IsFocused());
+  Keys({QStringLiteral("End")});
+  Type(QStringLiteral("x"));
+  ASSERT_TRUE(WaitFor([&] { return line->Text() == QStringLiteral("Singlex"); }))
+      << line->Text().toStdString();
+  EXPECT_TRUE(line->State() & vsEditing);
+  Keys({QStringLiteral("Return")});
+  EXPECT_FALSE(line->State() & vsEditing);
+  EXPECT_EQ(line->Text(), QStringLiteral("Singlex"));
+  EXPECT_EQ(beeps, 0);
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitFor([&] { return beeps == 1; })) << beeps;
+  EXPECT_EQ(line->Text(), QStringLiteral("Singlex"));
+  EXPECT_EQ(line->EditTextor().ParagraphCount(), 1);
+  // Typing into a read-only text beeps once a letter and changes nothing.
+  Click(memo->ToSheet(QPoint(6, memo->Height() / 2)));
+  ASSERT_TRUE(memo->IsFocused());
+  sheet.SetReadOnly(true);
+  Type(QStringLiteral("abc"));
+  ASSERT_TRUE(WaitFor([&] { return beeps == 4; })) << beeps;
+  EXPECT_EQ(memo->Text(), base + crlf + QStringLiteral("FirstSecond"));
+  sheet.SetReadOnly(false);
+  // The context menu over an open list: the sheet stays active and the list open behind it.
+  Click(choice->ToSheet(QPoint(choice->Width() / 2, choice->Height() / 2)));
+  ASSERT_TRUE(choice->IsFocused());
+  if (!sheet.DropDown()) Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitFor([&] { return form.DropDownControl() != nullptr; }));
+  Keys({QStringLiteral("Menu")});
+  ASSERT_TRUE(WaitFor([&] { return form.pmEdit->isVisible(); }));
+  Settle(300);
+  EXPECT_TRUE(sheet.Active());
+  ASSERT_NE(form.DropDownControl(), nullptr);
+  EXPECT_TRUE(form.DropDownControl()->isVisible());
+  Screenshot(QStringLiteral("sheet_form_menu%1.png").arg(suffix));
+  Keys({QStringLiteral("Escape")});
+  ASSERT_TRUE(WaitFor([&] { return !form.pmEdit->isVisible(); }));
+  EXPECT_TRUE(sheet.Active());
+  ASSERT_NE(form.DropDownControl(), nullptr);
+  // Down and Enter at once: the list closes before the hint of the new row is due.
+  Keys({QStringLiteral("Down"), QStringLiteral("Return")}, 0);
+  ASSERT_TRUE(WaitFor([&] { return form.DropDownControl() == nullptr; }));
+  Settle(200);
+  EXPECT_EQ(choice->Text(), QStringLiteral("Beta"));
+  EXPECT_EQ(beeps, 4);
+  // What the document stores, and how it looks at each text size.
+  EXPECT_EQ(memo->Text(), base + crlf + QStringLiteral("FirstSecond"));
+  EXPECT_EQ(line->Text(), QStringLiteral("Singlex"));
+  for (int size = 0; size < settings.FontSize().Names().size(); ++size) {
+    settings.FontSize().SetValue(size);
+    Settle(300);
+    Screenshot(QStringLiteral("sheet_form_enter_size%1%2.png").arg(size).arg(suffix));
+  }
+}
+
+// Starts Xvfb on a free display and runs the window tests above in it, at the scale factors
 // 1 and 2.
 TEST(SheetFormXvfb, RealWindowUnderRealInput) {
   if (!qEnvironmentVariableIsEmpty(kChildVariable)) GTEST_SKIP() << "inside the child";

@@ -286,7 +286,10 @@ TEST_F(DISABLED_SheetFormInX, EnterBreaksParagraphsOnlyWhereTheTextTakesThem) {
   // Two paragraphs typed with Enter at the end of the rich text.
   Click(memo->ToSheet(QPoint(memo->Width() - 6, memo->Height() / 2)));
   ASSERT_TRUE(memo->IsFocused());
-  Keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")});
+  // (Ctrl+End beeps when the click has already put the caret at the end: nothing moved.)
+  Keys({QStringLiteral("ctrl+End")});
+  beeps = 0;
+  Keys({QStringLiteral("Return")});
   ASSERT_TRUE(memoReads(base + crlf)) << memo->Text().toStdString();
   Type(QStringLiteral("First"));
   ASSERT_TRUE(memoReads(base + crlf + QStringLiteral("First"))) << memo->Text().toStdString();
@@ -307,6 +310,7 @@ TEST_F(DISABLED_SheetFormInX, EnterBreaksParagraphsOnlyWhereTheTextTakesThem) {
   Click(line->ToSheet(QPoint(line->Width() - 6, line->Height() / 2)));
   ASSERT_TRUE(line->IsFocused());
   Keys({QStringLiteral("End")});
+  beeps = 0;
   Type(QStringLiteral("x"));
   ASSERT_TRUE(WaitFor([&] { return line->Text() == QStringLiteral("Singlex"); }))
       << line->Text().toStdString();

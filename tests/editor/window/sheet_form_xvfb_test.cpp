@@ -219,9 +219,17 @@ TEST_F(DISABLED_SheetFormInX, TypesCopiesUndoesChoosesAndScrolls) {
   Click(memo->ToSheet(QPoint(memo->Width() - 6, memo->Height() / 2)));
   ASSERT_TRUE(memo->IsFocused());
   Keys({QStringLiteral("ctrl+End")});
-  Type(QStringLiteral(" café"));
-  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" café"); }))
+  Type(QStringLiteral(" caf"));
+  ASSERT_TRUE(WaitFor([&] { return memo->Text() == base + QStringLiteral(" caf"); }))
       << memo->Text().toStdString();
+  // Where the server keeps its first layout, xdotool types a letter of no key through a
+  // spare key that it remaps and restores at once; a busy window may look the key up after
+  // the restoring and get nothing. A letter lost that way never arrives: type it again.
+  for (int attempt = 0; attempt < 3 && memo->Text() != base + QStringLiteral(" café"); ++attempt) {
+    Type(QStringLiteral("é"));
+    WaitFor([&] { return memo->Text() == base + QStringLiteral(" café"); });
+  }
+  ASSERT_EQ(memo->Text(), base + QStringLiteral(" café"));
   EXPECT_FALSE(form.Box().CaretRect().isEmpty());
   // Select the word, copy it and paste it at the end.
   Keys({QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),

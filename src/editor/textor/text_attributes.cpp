@@ -2,9 +2,10 @@
 // Interning of attributes; measuring, drawing and backgrounds of the base text attributes.
 #include "editor/textor/text_attributes.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
-#include <vector>
+#include <unordered_map>
 
 #include "editor/canvas/device_context_manager.h"
 #include "editor/canvas/sheet_canvas.h"
@@ -15,30 +16,58 @@ namespace corvina {
 
 namespace {
 
-// The interned instances. Few exist at a time (one per distinct look), so a plain list.
-std::vector<TAttributes *> &InternList() {
-  static std::vector<TAttributes *> list;
-  return list;
+// The interned instances by a hash that equal attributes share: the class and, for text
+// attributes, their data and link. Most texts use a handful of looks, but every link run of
+// a log has a target of its own, so a log of thousands of links holds thousands of them.
+// Destruction cannot recompute the hash (the derived fields are gone by then), so each
+// instance's hash is kept beside it.
+struct TInternIndex {
+  std::unordered_multimap<size_t, TAttributes *> ByHash;
+  std::unordered_map<const TAttributes *, size_t> HashOf;
+};
+
+TInternIndex &InternIndex() {
+  static TInternIndex index;
+  return index;
+}
+
+size_t InternHash(const TAttributes &Attributes) {
+  size_t hash = typeid(Attributes).hash_code();
+  if (const auto *text = dynamic_cast<const TTextAttributes *>(&Attributes))
+    hash ^= qHash(text->LinkTarget, qHash(text->Data, text->IsLink)) + 0x9E3779B9u + (hash << 6) +
+            (hash >> 2);
+  return hash;
 }
 
 }  // namespace
 
 TAttributes::~TAttributes() {
-  if (m_interned) {
-    auto &list = InternList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (!m_interned) return;
+  TInternIndex &index = InternIndex();
+  const auto found = index.HashOf.find(this);
+  if (found == index.HashOf.end()) return;
+  auto [first, last] = index.ByHash.equal_range(found->second);
+  for (auto it = first; it != last; ++it)
+    if (it->second == this) {
+      index.ByHash.erase(it);
+      break;
+    }
+  index.HashOf.erase(found);
 }
 
 void TAttributes::Assign(const TAttributes &) {}
 
 TAttributes *TAttributes::Intern() const {
   if (m_interned) return const_cast<TAttributes *>(this);
-  for (TAttributes *listed : InternList())
-    if (listed->Equals(*this)) return listed;
+  TInternIndex &index = InternIndex();
+  const size_t hash = InternHash(*this);
+  auto [first, last] = index.ByHash.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (it->second->Equals(*this)) return it->second;
   TAttributes *copy = Clone();
   copy->m_interned = true;
-  InternList().push_back(copy);
+  index.ByHash.emplace(hash, copy);
+  index.HashOf.emplace(copy, hash);
   return copy;
 }
 

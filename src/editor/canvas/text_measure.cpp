@@ -3,8 +3,10 @@
 #include "editor/canvas/text_measure.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace corvina {
@@ -127,8 +129,8 @@ void TFontMeasure::Draw(QPainter &Painter, int X, int BaselineY, const QChar *Te
     QGlyphRun run;
     run.setRawFont(m_raw);
     run.setRawData(m_glyphBuffer.data(), m_positionBuffer.data(), int(m_glyphBuffer.size()));
-    run.setUnderline(m_font.underline());
-    run.setStrikeOut(m_font.strikeOut());
+    // The lines are drawn below, across the whole text: a glyph run of absolute positions
+    // drawn at (0, 0) gets its decoration from that origin, not from its glyphs.
     Painter.drawGlyphRun(QPointF(0, 0), run);
     m_glyphBuffer.clear();
     m_positionBuffer.clear();
@@ -148,12 +150,25 @@ void TFontMeasure::Draw(QPainter &Painter, int X, int BaselineY, const QChar *Te
         piece = QString(Text + i, 2);
       else
         piece = QString(QChar(c < 0x20 || IsSurrogate(c) ? kReplacement : c));
-      Painter.setFont(m_font);
+      QFont plain = m_font;
+      plain.setUnderline(false);
+      plain.setStrikeOut(false);
+      Painter.setFont(plain);
       Painter.drawText(QPoint(x, BaselineY), piece);
     }
     x += advance;
   }
   flush();
+  if ((m_font.underline() || m_font.strikeOut()) && x > X) {
+    const QFontMetricsF metrics(m_font);
+    const int thickness = std::max(1, int(std::lround(metrics.lineWidth())));
+    if (m_font.underline())
+      Painter.fillRect(
+          QRect(X, BaselineY + int(std::lround(metrics.underlinePos())), x - X, thickness), Color);
+    if (m_font.strikeOut())
+      Painter.fillRect(
+          QRect(X, BaselineY - int(std::lround(metrics.strikeOutPos())), x - X, thickness), Color);
+  }
 }
 
 }  // namespace corvina

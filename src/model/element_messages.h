@@ -21,12 +21,14 @@ enum : uint8_t {
 };
 
 // Masks for HasKinds: bit k stands for kind k.
-constexpr uint32_t kNotValidKinds = 0x3C;    // kinds 2 to 5: the element is not valid
+constexpr uint32_t kNotValidKinds = 0x3C;      // kinds 2 to 5: the element is not valid
 constexpr uint32_t kInvalidValueKinds = 0x20;  // kind 5 only
 
 class TElementMessagePart {
  public:
-  enum : uint8_t { ptText = 0, ptLink = 1 };
+  // Lists of elements make plain parts and links to an element; the log also shows links to
+  // a file (the target is its name) and to a settings page (the page's name).
+  enum : uint8_t { ptText = 0, ptLink = 1, ptFileLink = 2, ptSettingsLink = 3 };
 
   TElementMessagePart() = default;
   TElementMessagePart(uint8_t Type, QString Text, QString LinkTarget = {})

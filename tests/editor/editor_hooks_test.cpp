@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/canvas/sheet_settings.h"
+#include "editor/log/log_root.h"
 #include "foundation/hooks.h"
 #include "model/palette.h"
 #include "model/scheme_descriptor.h"
@@ -13,9 +14,11 @@
 namespace corvina::test {
 namespace {
 
-// Seams whose editor part is not built yet. Whoever builds the part installs its hooks in
-// InstallEditorHooks and takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp")};
+// Seams whose part is not built yet. Whoever builds the part installs its hooks in
+// InstallEditorHooks (the file launcher: the path elements) or in the shell's installer (the
+// settings page: the main window) and takes the seam's name off this list.
+const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"), QStringLiteral("SettingsPage"),
+                                     QStringLiteral("FileLauncher")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   // Touch each seam so its library unit is linked in whatever the other tests use.
@@ -23,6 +26,8 @@ TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   PaletteHooks();
   SheetSetUpHooks();
   ThemeTextAttributesHooks();
+  SettingsPageHooks();
+  FileLauncherHooks();
   InstallEditorHooks();
   QStringList missing = MissingHooks();
   missing.sort();

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/textor/rich_attributes.h"
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/textor/textor_clipboard.h"
 #include "editor/elements/textor_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/textor/rich_attributes.h"
+#include "editor/textor/textor_clipboard.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/knot.h"
@@ -346,17 +346,24 @@ void TTextorElement::Copy() {
   CloseDropDown();
 }
 
+// The program's own fragment on the clipboard may come damaged or made up by another
+// program: one that does not read cleanly as a fragment is refused (the caller beeps), and
+// one whose reading fails is refused too, the edit having left the text as it was.
 bool TTextorElement::Paste() {
   const TClipboardText clipboard = ReadClipboardText();
   if (clipboard.Fragment.isEmpty()) return TTextorEditHost::Paste();
-  TKnot fragment;
-  fragment.LoadFromText(clipboard.Fragment);
-  if (fragment.Name() != kFragmentName) return TTextorEditHost::Paste();
-  if (IsRich()) {
-    Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
-  } else if (AcceptsTypedInput()) {
-    ReplaceSelection(IsPlainFragment(fragment) ? FragmentPlainText(fragment) : clipboard.Plain);
-  } else {
+  try {
+    TKnot fragment;
+    fragment.LoadFromText(clipboard.Fragment);
+    if (fragment.IsCorrupt() || fragment.Name() != kFragmentName) return false;
+    if (IsRich()) {
+      Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
+    } else if (AcceptsTypedInput()) {
+      ReplaceSelection(IsPlainFragment(fragment) ? FragmentPlainText(fragment) : clipboard.Plain);
+    } else {
+      return false;
+    }
+  } catch (const std::exception &) {
     return false;
   }
   CloseDropDown();

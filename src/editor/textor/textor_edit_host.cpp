@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "editor/sheet/visual_element.h"
 #include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
-#include "editor/sheet/visual_element.h"
 #include "foundation/knot.h"
 #include "model/element.h"
 #include "model/palette.h"
@@ -89,24 +89,34 @@ TTextRange TTextorEditHost::ReadContent(TSchemeLoader &Loader, TKnot &Knot, TTex
   TTextor &textor = EditTextor();
   TChangeBracket bracket(textor);
   const TTextPair start = PairAt(textor, Position);
-  for (TNode *node = Knot.FirstSub(); node; node = node->Next()) {
-    auto *item = static_cast<TKnot *>(node);
-    if (item->Name() == kBrItem) {
-      item->SetRead(true);
-      Position = textor.InsertText(Position, QStringLiteral("\r\n"), Attributes).End;
-    } else if (item->Name() == kCharsItem) {
-      item->SetRead(true);
-      TTextAttributes *stored = AttributesFromKnot(*item);
-      const QString value = item->ReadString(kValueKey);
-      if (!value.isEmpty())
-        Position = textor.InsertText(Position, value, stored ? stored : Attributes).End;
-    } else {
-      ReadInlineElement(Loader, *item, Position);
+  auto firstPosition = [&] {
+    TTextPosition first;
+    textor.PositionOf(start.Paragraph, start.Offset, first);
+    return first;
+  };
+  try {
+    for (TNode *node = Knot.FirstSub(); node; node = node->Next()) {
+      auto *item = static_cast<TKnot *>(node);
+      if (item->Name() == kBrItem) {
+        item->SetRead(true);
+        Position = textor.InsertText(Position, QStringLiteral("\r\n"), Attributes).End;
+      } else if (item->Name() == kCharsItem) {
+        item->SetRead(true);
+        TTextAttributes *stored = AttributesFromKnot(*item);
+        const QString value = item->ReadString(kValueKey);
+        if (!value.isEmpty())
+          Position = textor.InsertText(Position, value, stored ? stored : Attributes).End;
+      } else {
+        ReadInlineElement(Loader, *item, Position);
+      }
     }
+  } catch (...) {
+    // An item that fails to read (an inline element refusing its knot) takes back what was
+    // read before it: the content goes in whole or not at all.
+    textor.DeleteRange({firstPosition(), Position});
+    throw;
   }
-  TTextPosition first;
-  textor.PositionOf(start.Paragraph, start.Offset, first);
-  return {first, Position};
+  return {firstPosition(), Position};
 }
 
 TTextAttributes *TTextorEditHost::AttributesFromKnot(TKnot &) { return nullptr; }
@@ -190,9 +200,14 @@ void TTextorEditHost::Edit(int Kind, const TTextRange *Range, bool SelectInserte
     operation->SelectInserted = SelectInserted;
     operation->SetInsertAttributes(attributes);
   }
-  operation.release()->Perform();
   // Without a layout in between (a text laid out later, or not at all) the selection still
-  // has to follow the edit.
+  // has to follow the edit, or come back where it was when the edit failed.
+  try {
+    operation.release()->Perform();
+  } catch (...) {
+    if (TSchemeTextorInteractive *now = EditInteractive()) now->ApplyPendingSelection();
+    throw;
+  }
   if (TSchemeTextorInteractive *now = EditInteractive()) now->ApplyPendingSelection();
 }
 

@@ -168,6 +168,24 @@ class TEditBrackets {
   TTextor &m_textor;
 };
 
+// Reads back what Operation removed and selects it again, as it was before the operation.
+void PutBackRemoved(TTextorEditOperation &Operation, TTextorEditHost &Host, TTextor &Textor,
+                    TScheme *Scheme) {
+  if (Operation.Removed && Operation.Removed->FirstSub()) {
+    TSchemeLoader loader(Scheme, fmUndo, 0, Operation.Removed.get(), nullptr);
+    Host.ReadContent(loader, *Operation.Removed, PositionOf(Textor, Operation.DeleteRange.Start), 0,
+                     nullptr);
+    loader.End();
+  }
+  if (TSchemeTextorInteractive *interactive = Host.EditInteractive()) {
+    const TTextPairRange &range = Operation.DeleteRange;
+    const TTextPair active = Operation.InsertAt;
+    const TTextPair anchor = active == range.Start ? range.End : range.Start;
+    interactive->SetPendingSelection({anchor.Paragraph, anchor.Offset},
+                                     {active.Paragraph, active.Offset});
+  }
+}
+
 }  // namespace
 
 void TTextorEditOperation::DoOn(TElement *Element) {
@@ -204,8 +222,15 @@ void TTextorEditOperation::DoOn(TElement *Element) {
   if (Content) {
     TSchemeLoader loader(scheme, ContentForm, 0, Content.get(),
                          ContentForm == fmUndo ? nullptr : scheme->Messages());
-    inserted = host->ReadContent(loader, *Content, PositionOf(textor, at), ContentOption,
-                                 m_insertAttributes);
+    try {
+      inserted = host->ReadContent(loader, *Content, PositionOf(textor, at), ContentOption,
+                                   m_insertAttributes);
+    } catch (...) {
+      // The content took itself back; what was removed for it comes back too, so a failed
+      // edit (a pasted fragment that does not read) leaves the text as it was.
+      PutBackRemoved(*this, *host, textor, scheme);
+      throw;
+    }
     loader.End();
     if (ContentForm != fmUndo) {
       Content->Clear();

@@ -8,31 +8,71 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define CORVINA_POOL_DISABLED 1
+#define CORVINA_POOL_POISONED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define CORVINA_POOL_DISABLED 1
+#define CORVINA_POOL_POISONED 1
 #endif
+#endif
+
+#ifdef CORVINA_POOL_POISONED
+#include <sanitizer/asan_interface.h>
+#define CORVINA_POISON(Address, Size) ASAN_POISON_MEMORY_REGION(Address, Size)
+#define CORVINA_UNPOISON(Address, Size) ASAN_UNPOISON_MEMORY_REGION(Address, Size)
+#else
+#define CORVINA_POISON(Address, Size) ((void)(Address), (void)(Size))
+#define CORVINA_UNPOISON(Address, Size) ((void)(Address), (void)(Size))
 #endif
 
 namespace corvina {
 
-#ifndef CORVINA_POOL_DISABLED
 namespace {
 
 constexpr size_t kGrain = 8;
 constexpr size_t kLargest = 256;
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kClasses = kLargest / kGrain + 1;
 
 struct TFreeBlock {
   TFreeBlock *Next;
 };
 
+// A block's link is read and written only while its first grain is open to the sanitizer;
+// every byte of a block that is not handed out stays poisoned otherwise.
+TFreeBlock *NextOf(TFreeBlock *Block) {
+  CORVINA_UNPOISON(Block, sizeof(TFreeBlock));
+  TFreeBlock *next = Block->Next;
+  CORVINA_POISON(Block, sizeof(TFreeBlock));
+  return next;
+}
+
+void SetNext(TFreeBlock *Block, TFreeBlock *Next) {
+  CORVINA_UNPOISON(Block, sizeof(TFreeBlock));
+  Block->Next = Next;
+  CORVINA_POISON(Block, sizeof(TFreeBlock));
+}
+
+#ifdef CORVINA_POOL_POISONED
+// Freed blocks of a size wait in a queue before they are handed out again, so that a block
+// used after it was freed is still poisoned for a while and not already someone else's.
+constexpr int kQuarantined = 256;
+
+struct TQuarantine {
+  TFreeBlock *Head = nullptr;
+  TFreeBlock *Tail = nullptr;
+  int Count = 0;
+};
+#endif
+
 struct TPool {
-  TFreeBlock *Free[kLargest / kGrain + 1] = {};
+  TFreeBlock *Free[kClasses] = {};
   char *Chunk = nullptr;
   size_t Left = 0;
   size_t FreeBytes = 0;
+  size_t InUse = 0;
+#ifdef CORVINA_POOL_POISONED
+  TQuarantine Quarantine[kClasses];
+#endif
 };
 
 TPool &Pool() {
@@ -42,65 +82,81 @@ TPool &Pool() {
 
 size_t ClassOf(size_t Size) { return (std::max(Size, kGrain) + kGrain - 1) / kGrain; }
 
+// Puts a poisoned block on the free list of its size class.
+void PushFree(TPool &Pool, size_t SizeClass, TFreeBlock *Block) {
+  SetNext(Block, Pool.Free[SizeClass]);
+  Pool.Free[SizeClass] = Block;
+}
+
 }  // namespace
-#endif
 
 void *PoolAllocate(size_t Size) {
-#ifndef CORVINA_POOL_DISABLED
   if (Size <= kLargest) {
     TPool &pool = Pool();
     const size_t sizeClass = ClassOf(Size);
     const size_t bytes = sizeClass * kGrain;
-    if (TFreeBlock *block = pool.Free[sizeClass]) {
-      pool.Free[sizeClass] = block->Next;
-      pool.FreeBytes -= bytes;
-      return block;
+    void *block;
+    if (TFreeBlock *free = pool.Free[sizeClass]) {
+      pool.Free[sizeClass] = NextOf(free);
+      block = free;
+    } else {
+      if (pool.Left < bytes) {
+        // The rest of the old chunk is lost: at most one block's size per chunk.
+        char *chunk = static_cast<char *>(std::malloc(kChunk));
+        if (!chunk) throw std::bad_alloc();
+        CORVINA_POISON(chunk, kChunk);
+        pool.FreeBytes -= pool.Left;
+        pool.Chunk = chunk;
+        pool.Left = kChunk;
+        pool.FreeBytes += kChunk;
+      }
+      block = pool.Chunk;
+      pool.Chunk += bytes;
+      pool.Left -= bytes;
     }
-    if (pool.Left < bytes) {
-      // The rest of the old chunk is lost: at most one block's size per chunk.
-      char *chunk = static_cast<char *>(std::malloc(kChunk));
-      if (!chunk) throw std::bad_alloc();
-      pool.FreeBytes -= pool.Left;
-      pool.Chunk = chunk;
-      pool.Left = kChunk;
-      pool.FreeBytes += kChunk;
-    }
-    void *block = pool.Chunk;
-    pool.Chunk += bytes;
-    pool.Left -= bytes;
     pool.FreeBytes -= bytes;
+    ++pool.InUse;
+    // Only the bytes asked for are open: the rest of the size class stays poisoned.
+    CORVINA_UNPOISON(block, Size);
     return block;
   }
-#endif
   if (void *block = std::malloc(Size)) return block;
   throw std::bad_alloc();
 }
 
 void PoolFree(void *Block, size_t Size) {
   if (!Block) return;
-#ifndef CORVINA_POOL_DISABLED
-  if (Size <= kLargest) {
-    TPool &pool = Pool();
-    auto *free = static_cast<TFreeBlock *>(Block);
-    const size_t sizeClass = ClassOf(Size);
-    free->Next = pool.Free[sizeClass];
-    pool.Free[sizeClass] = free;
-    pool.FreeBytes += sizeClass * kGrain;
+  if (Size > kLargest) {
+    std::free(Block);
     return;
   }
-#else
-  (void)Size;
+  TPool &pool = Pool();
+  auto *free = static_cast<TFreeBlock *>(Block);
+  const size_t sizeClass = ClassOf(Size);
+  const size_t bytes = sizeClass * kGrain;
+  CORVINA_POISON(Block, bytes);
+  pool.FreeBytes += bytes;
+  --pool.InUse;
+#ifdef CORVINA_POOL_POISONED
+  TQuarantine &queue = pool.Quarantine[sizeClass];
+  SetNext(free, nullptr);
+  if (queue.Tail)
+    SetNext(queue.Tail, free);
+  else
+    queue.Head = free;
+  queue.Tail = free;
+  if (++queue.Count <= kQuarantined) return;
+  free = queue.Head;
+  queue.Head = NextOf(free);
+  if (!queue.Head) queue.Tail = nullptr;
+  --queue.Count;
 #endif
-  std::free(Block);
+  PushFree(pool, sizeClass, free);
 }
 
-size_t PoolFreeBytes() {
-#ifndef CORVINA_POOL_DISABLED
-  return Pool().FreeBytes;
-#else
-  return 0;
-#endif
-}
+size_t PoolFreeBytes() { return Pool().FreeBytes; }
+
+size_t PoolBlocksInUse() { return Pool().InUse; }
 
 // --- Character buffer ---
 

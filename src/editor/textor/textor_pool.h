@@ -13,12 +13,17 @@ namespace corvina {
 // they come from free lists per size, carved out of large chunks, without the allocator's
 // per-block overhead. Freed blocks are kept for reuse and chunks are never given back.
 // Everything runs on the user-interface thread, so the lists have no lock. Under the
-// address sanitizer every block is an ordinary allocation, so misuse is still caught.
+// address sanitizer the same pool runs with every byte not handed out poisoned (freed
+// blocks, the rest of a size class past the bytes asked for, the unused rest of a chunk),
+// and freed blocks wait in a queue before reuse, so a use after free is still caught.
 void *PoolAllocate(size_t Size);
 void PoolFree(void *Block, size_t Size);
 // The bytes of the pool's chunks that are not handed out (free blocks and the unused rest
 // of the current chunk), for measuring what is in use.
 size_t PoolFreeBytes();
+// The blocks of the pool's sizes handed out and not yet given back: leak reports do not
+// look inside the pool, so tests count them.
+size_t PoolBlocksInUse();
 
 // Gives a class its blocks from the pool (the size of the dynamic type reaches delete
 // through the virtual destructor).

@@ -9,11 +9,12 @@
 #include <QMimeData>
 #include <algorithm>
 
+#include "editor/elements/textor_element.h"
 #include "editor/sheet/drop_down_list.h"
 #include "editor/textor/rich_attributes.h"
 #include "editor/textor/textor_clipboard.h"
-#include "editor/elements/textor_element.h"
 #include "editor/textor/textor_interactive.h"
+#include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "test_files.h"
@@ -21,6 +22,18 @@
 #include "visual_test_kinds.h"
 
 namespace corvina {
+
+// A box that refuses a knot with "Refuse" set, as a kind does that cannot take what it
+// reads.
+class TElement_TestRefusingBox : public TElement_TestBox {
+  CORVINA_ELEMENT(TElement_TestRefusingBox)
+ public:
+  using TElement_TestBox::TElement_TestBox;
+  void Load(TSchemeLoader &Loader, TKnot &Knot) override {
+    TElement_TestBox::Load(Loader, Knot);
+    if (Knot.ReadBoolean(u"Refuse", false)) throw EError(QStringLiteral("The box refuses"));
+  }
+};
 
 // A rich, multi-line text that takes test boxes inline.
 class TElement_TestRichText : public TTextorElement {
@@ -32,6 +45,7 @@ class TElement_TestRichText : public TTextorElement {
   }
   void CollectChildKinds(TElementClassList &List) override {
     List.push_back(&TElement_TestBox::StaticClass());
+    List.push_back(&TElement_TestRefusingBox::StaticClass());
   }
 };
 
@@ -45,6 +59,7 @@ class TElement_TestField : public TTextorElement {
   }
 };
 
+CORVINA_DEFINE_ELEMENT(TElement_TestRefusingBox, TElement_TestBox)
 CORVINA_DEFINE_ELEMENT(TElement_TestRichText, TTextorElement)
 CORVINA_DEFINE_ELEMENT(TElement_TestField, TTextorElement)
 
@@ -234,6 +249,54 @@ TEST_F(TextorElement, PlainTextFromAnotherProgramPastes) {
   Focus(field);
   ASSERT_TRUE(field->Paste());
   EXPECT_EQ(field->Text(), QStringLiteral("<Other A=\"1\"/>"));
+}
+
+// The program's own type on the clipboard is no promise: the fragment under it may be cut
+// short, another knot, or name an element that refuses what it reads.
+TEST_F(TextorElement, ADamagedOrMadeUpFragmentIsRefusedAndChangesNothing) {
+  struct Case {
+    const char *Name;
+    const char *Fragment;
+  };
+  const Case cases[] = {
+      {"cut short", "<QuilletContent>\r\n\t<Chars Value=\"x\"/>\r\n\t<Chars Value=\"y"},
+      {"stray text before it",
+       "more<QuilletContent>\r\n\t<Chars Value=\"x\"/>\r\n</QuilletContent>\r\n"},
+      {"another knot", "<Other>\r\n\t<Chars Value=\"x\"/>\r\n</Other>\r\n"},
+      {"an element refusing its knot",
+       "<QuilletContent>\r\n\t<Chars Value=\"x\"/>\r\n\t<TestBox/>\r\n\t<Br/>\r\n"
+       "\t<Chars Value=\"y\"/>\r\n\t<TestRefusingBox Refuse=\"1\"/>\r\n"
+       "\t<Chars Value=\"z\"/>\r\n</QuilletContent>\r\n"},
+  };
+  const QString content = QStringLiteral(
+      "<E>\r\n\t<Chars Value=\"one\" Data=\"k\"/>\r\n\t<TestBox/>\r\n\t<Br/>\r\n"
+      "\t<Chars Value=\"two three\"/>\r\n</E>\r\n");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto *text = Shown<TElement_TestRichText>();
+    LoadText(text, content);
+    Focus(text);
+    // Selected from inside the first paragraph, over the box, into the second.
+    TTextPosition from, to;
+    ASSERT_TRUE(text->Textor().PositionOf(0, 1, from));
+    ASSERT_TRUE(text->Textor().PositionOf(1, 3, to));
+    text->Interactive()->Select({from, to}, false);
+    const QString before = Saved(text, fmUndo);
+    auto *data = new QMimeData;
+    data->setData(kFragmentMimeType, QByteArray(c.Fragment));
+    data->setText(QStringLiteral("plain"));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    EXPECT_FALSE(text->Paste());
+    EXPECT_EQ(Saved(text, fmUndo), before);
+    EXPECT_EQ(text->CountedElements(), 1);
+    EXPECT_FALSE(scheme.UndoRedo()->CanUndo());
+    // The selection is where it was: typing replaces it.
+    QChar typed(u'!');
+    text->KeyPress(typed);
+    EXPECT_EQ(Paragraphs(text->Textor()), QStringLiteral("o! three"));
+    scheme.UndoRedo()->Clear();
+  }
 }
 
 TEST_F(TextorElement, TypedTextIsOneUndoStepAndSetValueReplacesTheWholeText) {

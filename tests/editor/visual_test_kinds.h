@@ -6,16 +6,18 @@
 
 #include <QDir>
 #include <QImage>
+#include <functional>
 #include <vector>
 
+#include "editor/canvas/sheet_canvas.h"
+#include "editor/canvas/sheet_settings.h"
 #include "editor/editor_hooks.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
-#include "editor/canvas/sheet_canvas.h"
-#include "editor/canvas/sheet_settings.h"
 #include "editor/sheet/visual_element.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
+#include "widgets/information_box.h"
 
 namespace corvina {
 
@@ -92,6 +94,8 @@ class SheetFixture : public ::testing::Test {
     notes.push_back(Kind);
     if (Kind == TSheet::snRepaint)
       repaints.push_back(P1 ? *reinterpret_cast<QRect *>(P1) : QRect());
+    if (Kind == TSheet::snInformation && OnInformation)
+      OnInformation(InformationText(*reinterpret_cast<const QString *>(P1)));
   }
 
   // A top-level element of the scheme that the fixture frees.
@@ -125,6 +129,9 @@ class SheetFixture : public ::testing::Test {
   std::vector<TElement *> owned;
   std::vector<int> notes;
   std::vector<QRect> repaints;
+  // Sees the messages the sheet gives its window to show (find and replace), as the
+  // information box shows them.
+  std::function<void(const QString &)> OnInformation;
 };
 
 }  // namespace corvina

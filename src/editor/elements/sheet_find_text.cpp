@@ -2,9 +2,9 @@
 // Find and replace inside text elements, one stretch between inline elements at a time.
 #include "editor/elements/sheet_find_text.h"
 
+#include "editor/elements/textor_element.h"
 #include "editor/sheet/find_data.h"
 #include "editor/textor/textor_edit_operation.h"
-#include "editor/elements/textor_element.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 #include "editor/textor/textor_paragraph.h"
@@ -119,8 +119,7 @@ bool FindInTextElement(TTextorElement &Element, TFindData &Search, bool Forward,
     // back to this text right past it (the sheet enters a text from its child that way).
     if (TPortion *element = Forward ? stretch.After : stretch.Before) {
       TVisualElement *inner = static_cast<TElementPortion *>(element)->Element();
-      TVisualElement *focusable = nullptr;
-      if (inner && inner->FindFocusable(true, Forward, focusable, false, true) && focusable) {
+      if (TVisualElement *focusable = inner ? inner->FirstSearched(Forward) : nullptr) {
         Next = focusable;
         return false;
       }

@@ -6,11 +6,11 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 
-#include "editor/sheet/drop_down_list.h"
-#include "editor/textor/rich_attributes.h"
-#include "editor/sheet/sheet.h"
-#include "editor/elements/sheet_find_text.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/elements/sheet_find_text.h"
+#include "editor/sheet/drop_down_list.h"
+#include "editor/sheet/sheet.h"
+#include "editor/textor/rich_attributes.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/knot.h"
@@ -144,14 +144,17 @@ bool TTextorElement::TextorVariantWordClasses() { return m_textFlags & ttfVarian
 
 void TTextorElement::TextorPrepareParagraph(TParagraph *Paragraph) { PrepareParagraph(Paragraph); }
 
+// Layouts of one text nest: the laid-out text resizes its element, whose parent may lay the
+// text out again before the first layout has ended. Every layout ends the bracket it opened
+// in the sheet of the outermost one, so none is left open.
 void TTextorElement::TextorBeginLayout() {
-  if (Sheet()) Sheet()->BeginUpdate();
-  m_layoutSheet = Sheet();
+  if (m_layoutDepth++ == 0) m_layoutSheet = Sheet();
+  if (m_layoutSheet) m_layoutSheet->BeginUpdate();
 }
 
 void TTextorElement::TextorEndLayout() {
   if (m_layoutSheet) m_layoutSheet->EndUpdate();
-  m_layoutSheet = nullptr;
+  if (--m_layoutDepth == 0) m_layoutSheet = nullptr;
 }
 
 void TTextorElement::TextorLaidOut() { TextLaidOut(); }

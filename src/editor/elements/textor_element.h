@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "editor/elements/custom_elements.h"
-#include "editor/sheet/find_data.h"
 #include "editor/canvas/sheet_theme.h"
+#include "editor/elements/custom_elements.h"
+#include "editor/elements/textor_element_check.h"
+#include "editor/sheet/find_data.h"
 #include "editor/textor/textor.h"
 #include "editor/textor/textor_edit_host.h"
-#include "editor/elements/textor_element_check.h"
 #include "editor/textor/textor_scheme.h"
 
 namespace corvina {
@@ -256,8 +256,10 @@ class TTextorElement : public TCustomDropDownElement,
   const std::vector<const TKnot *> *m_ownKnots = nullptr;
   // The inline elements the selection has selected.
   std::vector<TVisualElement *> m_selectedChildren;
-  // The sheet whose update bracket a layout of the text holds.
+  // The sheet whose update bracket a layout of the text holds, and how deep layouts of this
+  // text nest.
   TSheet *m_layoutSheet = nullptr;
+  int m_layoutDepth = 0;
 };
 
 }  // namespace corvina

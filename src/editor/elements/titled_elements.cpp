@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/sheet/panel_element.h"
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/titled_text_elements.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/scheme_images.h"
 #include "model/scheme_loader.h"
@@ -241,6 +241,31 @@ void TCustomTitledElement::RevealChild(TVisualElement *Child) {
     if (!button->Expanded()) button->SetExpandedUndoable(true);
     if (!button->IsVisible()) RevealChild(button);
   }
+}
+
+TVisualElement *TCustomTitledElement::NextSearchChild(TVisualElement *Child, bool Forward) {
+  if (!m_title) return TCustomDescribedElement::NextSearchChild(Child, Forward);
+  std::vector<TVisualElement *> order;
+  for (const TTitleItem &item : m_title->Items())
+    if (item.Element &&
+        (item.Kind == tikExpandButton || item.Kind == tikContainer || item.Kind == tikElement))
+      order.push_back(item.Element);
+  for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
+    if (!m_title->IsPlaced(c) && IsChildRevealable(c)) order.push_back(c);
+  if (!Forward) std::reverse(order.begin(), order.end());
+  if (!Child) return order.empty() ? nullptr : order.front();
+  const auto at = std::find(order.begin(), order.end(), Child);
+  if (at == order.end()) return TCustomDescribedElement::NextSearchChild(Child, Forward);
+  return at + 1 == order.end() ? nullptr : *(at + 1);
+}
+
+bool TCustomTitledElement::IsChildRevealable(TVisualElement *Child) {
+  if (TCustomDescribedElement::IsChildRevealable(Child)) return true;
+  for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
+    if (auto *button = dynamic_cast<TExpandButton *>(c);
+        button && !button->Expanded() && button->Controls(Child))
+      return true;
+  return false;
 }
 
 void TCustomTitledElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {

@@ -76,6 +76,9 @@ class TCustomTitledElement : public TCustomDescribedElement {
   TVisualElement *NextNavigationChild(TVisualElement *Child, bool Horizontal,
                                       bool Forward) override;
   void RevealChild(TVisualElement *Child) override;
+  // The title's children left to right, then those a collapsed expand button hides.
+  TVisualElement *NextSearchChild(TVisualElement *Child, bool Forward) override;
+  bool IsChildRevealable(TVisualElement *Child) override;
   void PaintContent(TCustomSheetCanvas &Canvas, int Flags) override;
   bool ChildRequest(TVisualElement *Child, int Request, intptr_t P1, intptr_t P2) override;
   void Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) override;

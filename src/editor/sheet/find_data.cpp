@@ -2,11 +2,9 @@
 // The find request: matching a window of text, whole words, and the start by the search mode.
 #include "editor/sheet/find_data.h"
 
-#include <QApplication>
-
+#include "editor/sheet/sheet.h"
 #include "editor/sheet/visual_element.h"
 #include "foundation/localization.h"
-#include "widgets/information_box.h"
 
 namespace corvina {
 
@@ -16,11 +14,6 @@ constexpr int kStrCouldNotFind = 2334;
 
 bool IsWordChar(QChar C) { return C.isLetterOrNumber() || C == QLatin1Char('_') || C.isMark(); }
 
-std::function<void(const QString &)> &InformationHandler() {
-  static std::function<void(const QString &)> handler;
-  return handler;
-}
-
 }  // namespace
 
 TFindData::~TFindData() = default;
@@ -29,10 +22,12 @@ bool TFindData::Matches(TVisualElement *, QStringView Candidate) {
   return Candidate.compare(Text, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
-void TFindData::NotFound() {
+void TFindData::NotFound(TSheet &Sheet) { Sheet.Inform(NotFoundText()); }
+
+QString TFindData::NotFoundText() const {
   const QString text =
       Localization().LoadStringOr(kStrCouldNotFind, QStringLiteral("Could not find \"%1\""));
-  ShowFindInformation(TLocalization::Substitute(text, {Text}));
+  return TLocalization::Substitute(text, {Text});
 }
 
 bool TFindData::MatchesAt(TVisualElement *Element, QStringView Source, int Pos) {
@@ -78,19 +73,6 @@ int TFindData::SearchFrom(TVisualElement *Element, QStringView Source, int Start
 
 bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element) {
   return !Scope || Scope == Element || Scope->IsAncestorOf(Element);
-}
-
-void ShowFindInformation(const QString &Text) {
-  if (InformationHandler()) {
-    InformationHandler()(InformationText(Text));
-    return;
-  }
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
-  ShowInformationBox(QApplication::activeWindow(), Text);
-}
-
-void SetFindInformationHandler(std::function<void(const QString &)> Handler) {
-  InformationHandler() = std::move(Handler);
 }
 
 }  // namespace corvina

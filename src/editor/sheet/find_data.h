@@ -4,10 +4,10 @@
 
 #include <QString>
 #include <QStringView>
-#include <functional>
 
 namespace corvina {
 
+class TSheet;
 class TVisualElement;
 
 // Search modes: where a text element starts looking from its selection.
@@ -31,8 +31,11 @@ class TFindData {
   virtual ~TFindData();
   // Whether Text (a window of a searched text) is what is looked for.
   virtual bool Matches(TVisualElement *Element, QStringView Candidate);
-  // Shows "Could not find "%1"" as information.
-  virtual void NotFound();
+  // Shows NotFoundText as information through the window of Sheet, the sheet searched.
+  virtual void NotFound(TSheet &Sheet);
+
+  // "Could not find "%1"" with Text.
+  QString NotFoundText() const;
 
   // Whether the window of Text's length at Pos matches, and, with WholeWords, stands as a
   // word of its own in Source.
@@ -71,12 +74,5 @@ class TFindTarget {
 
 // Whether Element is inside Scope (itself included); any element is inside no scope.
 bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element);
-
-// Shows a message of find and replace in the information box (widgets/information_box.h) of
-// the active window, closed by the language's stop; nothing without a widget application.
-void ShowFindInformation(const QString &Text);
-// Replaces the box of ShowFindInformation (none: the box again); tests record the messages,
-// closed as the box shows them, with it.
-void SetFindInformationHandler(std::function<void(const QString &)> Handler);
 
 }  // namespace corvina

@@ -158,7 +158,11 @@ void TSheet::SetCapture(TVisualElement *Element) {
   m_capture = Element;
   if (old) old->CaptureChanged();
   if (Element) Element->CaptureChanged();
+  // The window shows the cursor over the whole screen while there is a capture: it must
+  // hear the capture start and end even when the cursor's number stays.
+  const int cursor = m_cursor;
   UpdateCursor();
+  if (m_cursor == cursor) Notify(snCursor);
 }
 
 void TSheet::UpdateCursor() {
@@ -231,6 +235,10 @@ void TSheet::SetScrollPos(QPoint Point) {
   if (Point == m_scrollPos) return;
   m_scrollPos = Point;
   Notify(snScrollPos);
+}
+
+void TSheet::Inform(const QString &Text) {
+  Notify(snInformation, reinterpret_cast<intptr_t>(&Text));
 }
 
 void TSheet::SetActive(bool On) {

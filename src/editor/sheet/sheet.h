@@ -55,6 +55,9 @@ class TSheet : public TItfObject {
     snReadOnly = 25,
     snActive = 26,
     snScrollPos = 27,
+    // A message for the user, shown as information by the window; the first value points at
+    // the text (a QString). Without a window nothing shows.
+    snInformation = 28,
   };
 
   // Work held back by the update bracket.
@@ -177,9 +180,13 @@ class TSheet : public TItfObject {
   bool FindNext(bool Forward, TFindData &Search);
   // Replaces the match at or after the selection (all of them with All) by Replacement, as
   // one undoable step; returns the number of replacements. Refused with a beep while the
-  // sheet is read-only. Reports nothing found through Search.NotFound and the count of a
-  // replace all as information.
+  // sheet is read-only. A match in an element that refuses to change stops a single
+  // replacement; replacing all steps over it; either beeps once. Reports nothing found
+  // through Search.NotFound and the count of a replace all as information (Inform).
   int Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward);
+
+  // Shows Text to the user as information through the window (snInformation).
+  void Inform(const QString &Text);
 
   // Element-facing operations.
   void ElementRemoved(TVisualElement *Element);

@@ -61,7 +61,7 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
       if (!next && Search.Wrap && !wrapped) {
         wrapped = true;
         TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
-        scope->FindFocusable(true, Forward, next, false, true);
+        next = scope->FirstSearched(Forward);
       } else if (next) {
         // Back out of an inline element: its text goes on right past it.
         fromChild = ChildHolding(next, current);
@@ -104,20 +104,31 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
     // so that a replacement holding the search text is never found again.
     if (All && !Search.Wrap && wrapAsked && m_focused) {
       TVisualElement *scope = Search.Scope ? Search.Scope : m_root;
-      TVisualElement *first = nullptr;
-      if (scope->FindFocusable(true, true, first, false, true) && first) {
+      if (TVisualElement *first = scope->FirstSearched(true)) {
         Forward = true;
         first->TakeFocus(true, true, QString(), nullptr, std::nullopt);
       }
     }
     found = FindNext(Forward, Search);
     anyFound = found;
-    while (found) {
-      if (!m_focused || !ReplaceFound(m_focused, Replacement)) {
+    TVisualElement *refusedAt = nullptr;
+    QString refusedData;
+    while (found && m_focused) {
+      if (ReplaceFound(m_focused, Replacement)) {
+        ++count;
+        refusedAt = nullptr;
+      } else {
+        // The match lies in a text that cannot change (a read-only element): replacing all
+        // steps over it, a single replacement stops there.
         refused = true;
-        break;
+        if (!All) break;
+        // A match that the search finds again in the same place would never end the loop.
+        QString data;
+        m_focused->GetFocusData(data);
+        if (m_focused == refusedAt && data == refusedData) break;
+        refusedAt = m_focused;
+        refusedData = data;
       }
-      ++count;
       Search.Mode = fmAfterReplace;
       found = FindNext(Forward, Search);
       if (!All) break;
@@ -125,15 +136,15 @@ int TSheet::Replace(TFindData &Search, const QString &Replacement, bool All, boo
   }
   if (scheme) scheme->EndUndoGroup();
   EndUpdate();
-  if (refused && count == 0) {
-    // The match lies in a text that cannot change (read-only document or element).
-    Beep();
-  } else if (!anyFound || (!All && !found)) {
-    Search.NotFound();
+  // One beep for all the matches that refused; when nothing could be replaced, that is all.
+  if (refused) Beep();
+  if (refused && count == 0) return 0;
+  if (!anyFound || (!All && !found)) {
+    Search.NotFound(*this);
   } else if (All) {
     const QString text = Localization().LoadStringOr(
         kStrReplacements, QStringLiteral("The program has made %1 replacements"));
-    ShowFindInformation(TLocalization::Substitute(text, {QString::number(count)}));
+    Inform(TLocalization::Substitute(text, {QString::number(count)}));
   }
   return count;
 }

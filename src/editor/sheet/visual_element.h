@@ -238,6 +238,13 @@ class TVisualElement : public TElement {
                          TVisualElement *FromChild, std::optional<QPoint> Point);
   virtual void SetVisualParent(TVisualElement *Parent, TVisualElement *Before = nullptr);
   virtual void TunePaletteItem(TPaletteItem *Item, TPaletteItemTune &Tune);
+  // The order in which find and replace meet the children (none: the first or the last):
+  // the left-to-right navigation order by default. A kind that leaves hidden children out of
+  // its navigation answers those the search goes into too (IsChildRevealable).
+  virtual TVisualElement *NextSearchChild(TVisualElement *Child, bool Forward);
+  // Whether Child, hidden now, shows when it is revealed (content of a collapsed expand
+  // button): find and replace search it and reveal a match there; arrows never go there.
+  virtual bool IsChildRevealable(TVisualElement *Child);
 
   // Non-virtual operations.
   bool SetBounds(int Left, int Top, int Width, int Height, int Descent);
@@ -277,6 +284,14 @@ class TVisualElement : public TElement {
   TVisualElement *LastVisibleChild() const;
   void Reveal();
   void RevealCaret();
+  // Whether find and replace meet this element: it is visible, or revealing it shows it.
+  bool IsSearched();
+  // The first element of the subtree, itself included, that find and replace stop at in the
+  // direction: focusable and searched; none when there is none or this element is not searched.
+  TVisualElement *FirstSearched(bool Forward);
+  // The element the search goes to when it leaves this one in the direction (none at the
+  // end); FromChild as for FindNextFocusable.
+  TVisualElement *NextSearched(bool Forward, TVisualElement *&FromChild);
   void CreateChildFromKnot(TSchemeLoader &Loader, TKnot &Knot, TElement *Before,
                            TElementClassList &Kinds);
   TKnot *SaveChild(TSchemeSaver &Saver, TElement *Child, TKnot &Knot);

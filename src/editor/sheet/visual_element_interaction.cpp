@@ -128,6 +128,63 @@ TVisualElement *TVisualElement::FindNextFocusable(bool Horizontal, bool Forward,
   }
 }
 
+// --- The walk of find and replace ---
+
+TVisualElement *TVisualElement::NextSearchChild(TVisualElement *Child, bool Forward) {
+  return NextNavigationChild(Child, true, Forward);
+}
+
+bool TVisualElement::IsChildRevealable(TVisualElement *) { return false; }
+
+namespace {
+
+// Whether the search goes into Child of Parent, which the search meets.
+bool SearchesInto(TVisualElement *Parent, TVisualElement *Child) {
+  if (Child->IsVisible() || Parent->IsChildRevealable(Child)) return true;
+  // A child hidden inside a visible parent hides for a reason of its own.
+  if (Parent->IsVisible()) return false;
+  // Inside hidden content the child shows with its parent unless it has its own reason.
+  if (!Parent->IsChildShown(Child)) return false;
+  return !(Child->Options() & voHideWhenEmpty) || Child->HasValueCached();
+}
+
+TVisualElement *FirstSearchedBelow(TVisualElement *Element, bool Forward) {
+  if (Element->Options() & voFocusable) return Element;
+  for (TVisualElement *c = Element->NextSearchChild(nullptr, Forward); c;
+       c = Element->NextSearchChild(c, Forward))
+    if (SearchesInto(Element, c))
+      if (TVisualElement *found = FirstSearchedBelow(c, Forward)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TVisualElement::IsSearched() {
+  if (IsVisible()) return true;
+  return m_parent && m_parent->IsSearched() && SearchesInto(m_parent, this);
+}
+
+TVisualElement *TVisualElement::FirstSearched(bool Forward) {
+  return IsSearched() ? FirstSearchedBelow(this, Forward) : nullptr;
+}
+
+TVisualElement *TVisualElement::NextSearched(bool Forward, TVisualElement *&FromChild) {
+  FromChild = nullptr;
+  for (TVisualElement *current = this;;) {
+    TVisualElement *p = current->NavigationParent();
+    if (!p) return nullptr;
+    if (p->m_options & voFocusable) {
+      FromChild = current;
+      return p;
+    }
+    for (TVisualElement *s = p->NextSearchChild(current, Forward); s;
+         s = p->NextSearchChild(s, Forward))
+      if (SearchesInto(p, s))
+        if (TVisualElement *found = FirstSearchedBelow(s, Forward)) return found;
+    current = p;
+  }
+}
+
 void TVisualElement::Activate() {
   TVisualElement *found = nullptr;
   if (!FindFocusable(true, true, found, false, true)) return;
@@ -139,7 +196,7 @@ void TVisualElement::Activate() {
 
 bool TVisualElement::FindNext(TFindData &, bool Forward, TVisualElement *&Next) {
   TVisualElement *fromChild = nullptr;
-  Next = FindNextFocusable(false, Forward, fromChild, false, true);
+  Next = NextSearched(Forward, fromChild);
   return false;
 }
 

@@ -30,6 +30,7 @@
 #include "editor/window/drop_down_control.h"
 #include "foundation/localization.h"
 #include "foundation/undo_redo.h"
+#include "model/busy_cursor.h"
 #include "model/scheme.h"
 #include "widgets/information_box.h"
 
@@ -110,6 +111,7 @@ TSheetForm::TSheetForm(QWidget *Parent) : QWidget(Parent), m_box(new TRangeBox(t
   pmEdit->addAction(EditSelectAll);
 
   SheetFormSettings().AddNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnFormSettings>, this);
+  Localization().AddNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnLanguage>, this);
   SetCaptions();
   UpdateBox();
   UpdateEditActions();
@@ -121,12 +123,13 @@ TSheetForm::~TSheetForm() {
   Attach(nullptr, nullptr);
   SheetFormSettings().RemoveNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnFormSettings>,
                                           this);
+  Localization().RemoveNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnLanguage>, this);
+  ReleaseScreenCursor();
   m_box->SetClient(nullptr);
 }
 
-void TSheetForm::changeEvent(QEvent *Event) {
-  if (Event->type() == QEvent::LanguageChange) SetCaptions();
-  QWidget::changeEvent(Event);
+void TSheetForm::OnLanguage(TItfObject *, int Kind, intptr_t, intptr_t) {
+  if (Kind == kLanguageChanged) SetCaptions();
 }
 
 void TSheetForm::SetCaptions() {
@@ -152,6 +155,7 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
     m_sheet->CloseDropDown(false);
     m_sheet->SetActive(false);
   }
+  ReleaseScreenCursor();
   CloseDropDownControl();
   if (m_scheme && m_scheme->UndoRedo())
     m_scheme->UndoRedo()->RemoveNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnHistory>,
@@ -172,6 +176,7 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
   if (m_sheet) {
     m_sheet->SetViewSize(m_box->ClientSize());
     m_box->SetScrollPos(m_sheet->ScrollPos());
+    ReportScrollPos();
     ViewNonPrintingCharacters->setChecked(m_sheet->Settings().NonPrintingCharacters().Value());
     if (m_box->hasFocus()) m_sheet->SetActive(true);
   } else {
@@ -188,6 +193,8 @@ void TSheetForm::UpdateBox() {
   if (m_sheet) {
     m_box->setAttribute(Qt::WA_AlwaysShowToolTips, SheetFormSettings().ShowHints().Value());
     UpdateCursor();
+    // Attaching scrolls to the sheet's position after this, so the range alone reports
+    // nothing here.
     m_box->SetRange(QSize(m_sheet->DocumentWidth(), m_sheet->DocumentHeight()));
   } else {
     m_box->viewport()->setCursor(Qt::ArrowCursor);
@@ -203,14 +210,28 @@ void TSheetForm::UpdateCursor() {
   if (!m_sheet) return;
   const QCursor cursor = TextorCursor(m_sheet->Cursor());
   if (m_sheet->Capture()) {
-    if (QGuiApplication::overrideCursor())
+    // While the mouse is captured the cursor stays outside the window too.
+    if (m_screenCursor) {
       QGuiApplication::changeOverrideCursor(cursor);
-    else
+    } else {
       QGuiApplication::setOverrideCursor(cursor);
+      m_screenCursor = true;
+    }
     return;
   }
-  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  ReleaseScreenCursor();
   m_box->viewport()->setCursor(cursor);
+}
+
+void TSheetForm::ReleaseScreenCursor() {
+  if (!m_screenCursor) return;
+  m_screenCursor = false;
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void TSheetForm::ReportScrollPos() {
+  if (m_sheet && !m_destroying && m_box->ScrollPos() != m_sheet->ScrollPos())
+    BoxScrolled(m_box->ScrollPos());
 }
 
 TVisualElement *TSheetForm::Focused() const { return m_sheet ? m_sheet->Focused() : nullptr; }
@@ -255,6 +276,7 @@ void TSheetForm::OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
   switch (Kind) {
     case TSheet::snExtent:
       m_box->SetRange(QSize(m_sheet->DocumentWidth(), m_sheet->DocumentHeight()));
+      ReportScrollPos();
       m_box->InvalidateAll();
       break;
     case TSheet::snRepaint:
@@ -287,7 +309,13 @@ void TSheetForm::OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
       if (m_sheet->CaretKind() != ckNone) RevealCaret(P1 == 1);
       break;
     case TSheet::snScrollPos:
-      if (!m_inBoxScroll) m_box->SetScrollPos(m_sheet->ScrollPos());
+      if (m_inBoxScroll) break;
+      m_box->SetScrollPos(m_sheet->ScrollPos());
+      // A position past the range stands where the box clamped it.
+      ReportScrollPos();
+      break;
+    case TSheet::snInformation:
+      ShowInformation(this, *reinterpret_cast<const QString *>(P1));
       break;
     case TSheet::snReadOnly:
       UpdateEditActions();
@@ -328,6 +356,7 @@ void TSheetForm::RevealCaret(bool Margin) {
   if (!m_sheet) return;
   m_box->SetScrollPos(
       RevealPosition(m_box->ClientSize(), m_box->ScrollPos(), m_sheet->CaretRect(), Margin));
+  ReportScrollPos();
 }
 
 // ---- actions ----
@@ -366,9 +395,11 @@ void TSheetForm::Run(QAction *Action) {
   } else if (Action == EditDelete) {
     f->DeleteSelection();
   } else if (Action == EditPaste) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool pasted = f->Paste();
-    QGuiApplication::restoreOverrideCursor();
+    bool pasted = false;
+    {
+      const TBusyCursor busy;
+      pasted = f->Paste();
+    }
     if (!pasted) Beep();
   } else if (Action == EditSelectAll) {
     f->SelectAll();
@@ -571,6 +602,7 @@ void TSheetForm::BoxResized(QSize ClientSize) {
   if (!m_sheet || m_destroying) return;
   if (window()->isMinimized()) return;
   m_sheet->SetViewSize(ClientSize);
+  ReportScrollPos();
 }
 
 void TSheetForm::BoxScrolled(QPoint Position) {
@@ -619,46 +651,48 @@ void TSheetForm::CloseDropDownControl() {
 
 bool TSheetForm::FindNext(TFindData &Search, bool Forward) {
   if (!m_sheet) return false;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  if (m_scheme) m_scheme->BeginUndoGroup(false, QString());
-  Search.Mode = fmFindNext;
-  const bool found = m_sheet->FindNext(Forward, Search);
-  if (m_scheme) m_scheme->EndUndoGroup();
-  QGuiApplication::restoreOverrideCursor();
-  if (!found) Search.NotFound();
+  bool found = false;
+  {
+    const TBusyCursor busy;
+    if (m_scheme) m_scheme->BeginUndoGroup(false, QString());
+    Search.Mode = fmFindNext;
+    found = m_sheet->FindNext(Forward, Search);
+    if (m_scheme) m_scheme->EndUndoGroup();
+  }
+  if (!found) Search.NotFound(*m_sheet);
   return found;
 }
 
 void TSheetForm::Replace(TFindData &Search, const QString &Replacement, bool All, bool Forward) {
   if (!m_sheet) return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const TBusyCursor busy;
   m_sheet->Replace(Search, Replacement, All, Forward);
-  QGuiApplication::restoreOverrideCursor();
 }
 
 void TSheetForm::ExpandAll(bool OnlyNotEmpty, bool Expand) {
   if (!m_sheet || !m_scheme) return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  m_sheet->BeginUpdate();
-  m_scheme->BeginUndoGroup(false, QString());
-  std::vector<TExpandButton *> buttons;
-  std::vector<TVisualElement *> stack{m_sheet->Root()};
-  while (!stack.empty()) {
-    TVisualElement *e = stack.back();
-    stack.pop_back();
-    if (auto *button = dynamic_cast<TExpandButton *>(e)) buttons.push_back(button);
-    std::vector<TVisualElement *> children;
-    for (TVisualElement *c = e->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
+  {
+    const TBusyCursor busy;
+    m_sheet->BeginUpdate();
+    m_scheme->BeginUndoGroup(false, QString());
+    std::vector<TExpandButton *> buttons;
+    std::vector<TVisualElement *> stack{m_sheet->Root()};
+    while (!stack.empty()) {
+      TVisualElement *e = stack.back();
+      stack.pop_back();
+      if (auto *button = dynamic_cast<TExpandButton *>(e)) buttons.push_back(button);
+      std::vector<TVisualElement *> children;
+      for (TVisualElement *c = e->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
+      stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    for (TExpandButton *button : buttons) {
+      const bool value =
+          OnlyNotEmpty ? !button->IsEmpty() && !(button->State() & vsDisabledEffective) : Expand;
+      if (button->Expanded() != value) button->SetExpandedUndoable(value);
+    }
+    m_scheme->EndUndoGroup();
+    m_sheet->EndUpdate();
   }
-  for (TExpandButton *button : buttons) {
-    const bool value =
-        OnlyNotEmpty ? !button->IsEmpty() && !(button->State() & vsDisabledEffective) : Expand;
-    if (button->Expanded() != value) button->SetExpandedUndoable(value);
-  }
-  m_scheme->EndUndoGroup();
-  m_sheet->EndUpdate();
-  QGuiApplication::restoreOverrideCursor();
   RevealCaret(false);
   UpdateEditActions();
 }
@@ -686,9 +720,10 @@ int TSheetForm::GoToElements(const std::vector<int> &Identifiers) {
     if (!first) first = visual;
   }
   if (first) {
-    if (IsShown(first))
+    if (IsShown(first)) {
       m_box->ScrollInView(first->ToSheet(QRect(0, 0, first->Width(), first->Height())));
-    else
+      ReportScrollPos();
+    } else
       ShowInformation(this, l.FormatString(2951, QString::number(first->ID())));
   }
   m_sheet->SetClearMarksOnFocus(true);

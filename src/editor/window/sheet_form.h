@@ -103,12 +103,11 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void BoxResized(QSize ClientSize) override;
   void BoxScrolled(QPoint Position) override;
 
-  void changeEvent(QEvent *Event) override;
-
   void OnSheet(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void OnHistory(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void OnSheetSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void OnFormSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
+  void OnLanguage(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
 
   void SetCaptions();
   void UpdateBox();
@@ -119,6 +118,11 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void UpdateCursor();
   // Types each character through the sheet; beeps once when any of them was not taken.
   void TypeCharacters(const QString &Text);
+  // Takes the window's screen cursor back (none when it shows none).
+  void ReleaseScreenCursor();
+  // Tells the sheet where the box stands when the program moved it (revealing, going to
+  // elements, a range or size that clamps it), as a user's scroll is told.
+  void ReportScrollPos();
   void OpenDropDown();
   void CloseDropDownControl();
   TVisualElement *Focused() const;
@@ -136,6 +140,8 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   std::unique_ptr<TDropDownControl> m_dropDownControl;
   bool m_inListClick = false;
   bool m_inBoxScroll = false;
+  // The window's one override cursor, pushed while the sheet holds a mouse capture.
+  bool m_screenCursor = false;
   bool m_destroying = false;
 };
 

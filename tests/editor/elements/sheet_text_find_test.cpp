@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/canvas/beep.h"
-#include "editor/sheet/find_data.h"
 #include "editor/elements/textor_element.h"
+#include "editor/sheet/find_data.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
@@ -46,7 +46,7 @@ class SheetTextTest : public SheetFixture {
  protected:
   void SetUp() override {
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
-    SetFindInformationHandler([this](const QString &Text) { messages.push_back(Text); });
+    OnInformation = [this](const QString &Text) { messages.push_back(Text); };
     doc = Top<TElement_TestPanel>();
     Show(doc);
     a = Field(doc, 0, "Find the cat.");
@@ -56,7 +56,6 @@ class SheetTextTest : public SheetFixture {
     b = Field(group, 0, "cat and category");
     c = Field(doc, 100, "concat cat");
   }
-  void TearDown() override { SetFindInformationHandler(nullptr); }
 
   TElement_SheetTestField *Field(TVisualElement *Parent, int Y, const char *Text) {
     auto *e = Child<TElement_SheetTestField>(Parent, QRect(0, Y, 200, 20));
@@ -381,6 +380,53 @@ TEST_F(SheetTextTest, ATextThatCannotChangeRefusesReplacingWithABeep) {
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(b->Text(), QStringLiteral("cat and category"));
   EXPECT_TRUE(messages.empty());
+  SetBeepHandler(nullptr);
+}
+
+TEST_F(SheetTextTest, ReplaceAllStepsOverTextsThatRefuseAndBeepsOnce) {
+  int beeps = 0;
+  SetBeepHandler([&beeps] { ++beeps; });
+  TFindData search(QStringLiteral("cat"), true);
+  search.WholeWords = true;
+  struct Case {
+    const char *Name;
+    std::vector<TElement_SheetTestField *> ReadOnly;
+    int Replaced;
+    const char *A, *B, *C;
+  };
+  const Case cases[] = {
+      {"the middle text refuses", {b}, 2, "Find the dog.", "cat and category", "concat dog"},
+      {"the first and the last refuse",
+       {a, c},
+       1,
+       "Find the cat.",
+       "dog and category",
+       "concat cat"},
+      {"every text refuses", {a, b, c}, 0, "Find the cat.", "cat and category", "concat cat"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.Name);
+    for (TElement_SheetTestField *text : {a, b, c}) text->SetOptions(text->Options() & ~voReadOnly);
+    for (TElement_SheetTestField *text : k.ReadOnly) text->SetOptions(text->Options() | voReadOnly);
+    beeps = 0;
+    messages.clear();
+    Focus(a, 0, 0);
+    EXPECT_EQ(sheet.Replace(search, QStringLiteral("dog"), true, true), k.Replaced);
+    EXPECT_EQ(a->Text(), QString::fromUtf8(k.A));
+    EXPECT_EQ(b->Text(), QString::fromUtf8(k.B));
+    EXPECT_EQ(c->Text(), QString::fromUtf8(k.C));
+    EXPECT_EQ(beeps, 1);
+    if (k.Replaced > 0) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0],
+                QStringLiteral("The program has made %1 replacements.").arg(k.Replaced));
+      scheme.UndoRedo()->Undo();
+      EXPECT_EQ(a->Text(), QStringLiteral("Find the cat.")) << "one undo step";
+      EXPECT_EQ(c->Text(), QStringLiteral("concat cat"));
+    } else {
+      EXPECT_TRUE(messages.empty()) << "nothing replaced: the beep alone";
+    }
+  }
   SetBeepHandler(nullptr);
 }
 

@@ -125,7 +125,7 @@ class SheetTest : public SheetFixture {
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
     sheet.AddNotifyHandler(&NotifyThunk<SheetTest, &SheetTest::OnNote>, this);
     SetBeepHandler([this] { ++beeps; });
-    SetFindInformationHandler([this](const QString &Text) { messages.push_back(Text); });
+    OnInformation = [this](const QString &Text) { messages.push_back(Text); };
     doc = Top<TElement_TestPanel>();
     Show(doc);
     t1 = Text(doc, 0, "one two one");
@@ -139,7 +139,6 @@ class SheetTest : public SheetFixture {
   }
   void TearDown() override {
     SetBeepHandler(nullptr);
-    SetFindInformationHandler(nullptr);
     sheet.RemoveNotifyHandler(&NotifyThunk<SheetTest, &SheetTest::OnNote>, this);
   }
   void OnNote(TItfObject *, int Kind, intptr_t P1, intptr_t) { params.push_back({Kind, P1}); }
@@ -456,6 +455,7 @@ TEST_F(SheetTest, ButtonTimerRevealsTheCaretOnceTheButtonIsReleased) {
   EXPECT_TRUE(params.empty());
   EXPECT_TRUE(sheet.ButtonTimerActive()) << "waits again while the button is down";
   sheet.MouseUp(QPoint(5, 5), true, false, false, false);
+  params.clear();
   sheet.ButtonTimerFired();
   ASSERT_EQ(params.size(), 1u);
   EXPECT_EQ(params[0], (std::pair<int, intptr_t>(TSheet::snRevealCaret, 1)));

@@ -14,14 +14,19 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimer>
 
 #include "editor/canvas/beep.h"
 #include "editor/elements/textor_element.h"
 #include "editor/elements/textor_element_check.h"
 #include "editor/sheet/drop_down_list.h"
+#include "editor/sheet/find_data.h"
+#include "editor/textor/textor_interactive.h"
 #include "editor/window/drop_down_control.h"
+#include "foundation/knot.h"
 #include "foundation/localization.h"
 #include "foundation/undo_redo.h"
+#include "model/busy_cursor.h"
 #include "visual_test_kinds.h"
 
 namespace corvina {
@@ -40,6 +45,7 @@ class TElement_FormProbe : public TVisualElement {
   bool CanPaste() override { return true; }
   bool Paste() override {
     Calls += "paste ";
+    BusyWhilePasting = BusyDepth();
     return PasteAccepted;
   }
   void DeleteSelection() override { Calls += "delete "; }
@@ -56,10 +62,14 @@ class TElement_FormProbe : public TVisualElement {
   void PaintContent(TCustomSheetCanvas &Canvas, int) override {
     Canvas.FillRect(QRect(0, 0, Width(), Height()), clNone, RGBToPlatform(0xE0, 0xE0, 0xF0));
   }
+  int GetCursor(QPoint) override { return IsCaptured() ? CapturedCursor : HoverCursor; }
   QString Calls;
   QString Clicks;
   bool PasteAccepted = true;
+  int BusyWhilePasting = -1;
   int HintAsked = 0;
+  int HoverCursor = 0;
+  int CapturedCursor = 0;
 };
 CORVINA_DEFINE_ELEMENT(TElement_FormProbe, TVisualElement)
 
@@ -483,6 +493,131 @@ TEST_F(SheetFormTest, ScrollingOfTheBoxAndOfTheSheetMeet) {
   EXPECT_EQ(sheet.ScrollPos(), QPoint(0, 300));
   sheet.SetScrollPos(QPoint(0, 120));
   EXPECT_EQ(form.Box().ScrollPos(), QPoint(0, 120));
+}
+
+TEST_F(SheetFormTest, CaptionsFollowTheProgramsLanguage) {
+  TLocalization &l = Localization();
+  const uint16_t english = l.Language();
+  constexpr uint16_t kGerman = 1031;
+  // The program's own table when the test program holds it, else a small one of the same.
+  if (!l.HasTable(kGerman) || l.LoadStringIn(2046, kGerman).isEmpty()) {
+    ASSERT_TRUE(l.LoadTable(
+        QByteArrayLiteral("<Strings Language=\"1031\"><S Id=\"2044\" Text=\"Rueckgaengig\"/>"
+                          "<S Id=\"2046\" Text=\"Ausschneiden\"/></Strings>")));
+  }
+  const QString cut = form.EditCut->text();
+  l.SetLanguage(kGerman);
+  EXPECT_EQ(form.EditCut->text(), l.LoadString(2046));
+  EXPECT_NE(form.EditCut->text(), cut);
+  EXPECT_EQ(form.pmEdit->actions().first()->text(), l.LoadString(2044));
+  l.SetLanguage(english);
+  EXPECT_EQ(form.EditCut->text(), cut);
+}
+
+TEST_F(SheetFormTest, ScrollPositionsTheProgramSetsReachTheSheet) {
+  auto *far = Child<TElement_FormText>(doc, QRect(10, 1500, 200, 40));
+  far->SetText(QStringLiteral("Far below"));
+  auto same = [&](const char *What) {
+    EXPECT_EQ(sheet.ScrollPos(), form.Box().ScrollPos()) << What;
+  };
+  // Revealing the caret.
+  far->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  sheet.RevealCaret();
+  EXPECT_GT(form.Box().ScrollPos().y(), 1300);
+  same("revealing the caret");
+  TKnot state(QStringLiteral("View"));
+  sheet.SaveViewState(state);
+  EXPECT_EQ(state.ReadInteger(u"ScreenPosY", -1), form.Box().ScrollPos().y());
+
+  // Going to elements.
+  EXPECT_EQ(form.GoToElements({probe->ID()}), 1);
+  EXPECT_EQ(form.Box().ScrollPos().y(), probe->Top());
+  same("going to an element");
+
+  // The range shrinks under the position.
+  form.Box().verticalScrollBar()->setValue(1400);
+  ASSERT_EQ(sheet.ScrollPos().y(), 1400);
+  doc->SetBounds(QRect(0, 0, 400, 600), 0);
+  EXPECT_LT(form.Box().ScrollPos().y(), 600);
+  same("the range clamped it");
+
+  // A position the sheet asks for beyond the range, and attaching again.
+  sheet.SetScrollPos(QPoint(0, 5000));
+  same("the sheet asked past the range");
+  const QPoint shown = form.Box().ScrollPos();
+  form.Attach(nullptr, nullptr);
+  form.Attach(&scheme, &sheet);
+  EXPECT_EQ(form.Box().ScrollPos(), shown);
+  same("attached again");
+}
+
+TEST_F(SheetFormTest, TheWindowTakesBackOnlyTheScreenCursorItSet) {
+  struct Case {
+    const char *Name;
+    int Hover, Captured;
+  };
+  const Case cases[] = {
+      {"the capture changes the cursor", 0, crSystemHand},
+      {"the capture keeps the cursor", crSystemHand, crSystemHand},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.Name);
+    probe->HoverCursor = k.Hover;
+    probe->CapturedCursor = k.Captured;
+    sheet.MouseMove(QPoint(20, 20), false, false, false);
+    ASSERT_EQ(sheet.Hover(), probe);
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Viewport()->cursor().shape(), TextorCursor(k.Hover).shape());
+
+    sheet.SetCapture(probe);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), TextorCursor(k.Captured).shape());
+    sheet.SetCapture(nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the capture ended";
+
+    // The model's busy cursor, shown while a capture comes and goes, stays until its end.
+    BeginBusy();
+    sheet.SetCapture(probe);
+    sheet.SetCapture(nullptr);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EndBusy();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  // A capture the window is detached in the middle of.
+  sheet.SetCapture(probe);
+  form.Attach(nullptr, nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  sheet.SetCapture(nullptr);
+  form.Attach(&scheme, &sheet);
+  // The window's waits are the model's busy bracket.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(probe->BusyWhilePasting, 1);
+  EXPECT_EQ(BusyDepth(), 0);
+}
+
+TEST_F(SheetFormTest, FindAndReplaceMessagesShowThroughTheWindow) {
+  QStringList shown;
+  TSheetForm::InformationBox = [&](const QString &Text) { shown << Text; };
+  // A message box of the search's own would wait for the user: close any that opens.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget *box = QApplication::activeModalWidget()) box->close();
+  });
+  closer.start(20);
+  auto *text = Child<TElement_FormText>(doc, QRect(10, 200, 200, 40));
+  text->SetText(QStringLiteral("Some text"));
+  text->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  TFindData search(QStringLiteral("zebra"), false);
+  EXPECT_FALSE(form.FindNext(search, true));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], InformationText(search.NotFoundText()));
+  search.Text = QStringLiteral("text");
+  text->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  form.Replace(search, QStringLiteral("word"), true, true);
+  EXPECT_EQ(text->Text(), QStringLiteral("Some word"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].contains(u'1')) << shown[1].toStdString();
 }
 
 TEST_F(SheetFormTest, PaintsTheSheetAndShowsTheTextCaret) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/node.h"
+#include "model/element_requests.h"
 
 namespace corvina {
 
@@ -44,15 +45,6 @@ enum : uint8_t {
 // The family mark (TNode::FamilyMark) of every element.
 constexpr uint8_t kElementFamilyMark = 1;
 
-// Request codes of HandleMessage understood by every element; kinds define more.
-enum : int {
-  rqAncestryChanged = 2,  // to the element and its descendants after a move
-  rqDestroying = 3,       // to the element and its descendants before destruction
-  rqInitNew = 4,          // the user (or a new document) has just created the subtree
-  rqHasValueChanged = 5,  // to the element only; reaches the owner's ChildMessage
-  rqIsEmptyChanged = 6,   // to the element only
-  rqRefreshed = 7,        // to the element only
-};
 
 using TElementClassList = std::vector<const TElementClass *>;
 

@@ -10,18 +10,6 @@
 
 namespace corvina {
 
-// Requests of the titled-element layer (the request protocol of elements), sent by a child
-// to itself and answered first by its visual parent (ChildRequest).
-enum : int {
-  // An expand button changed its state; P1 is the button.
-  rqExpandButtonChanged = 8,
-  // Asks whether an expand button counts as empty; P1 points at the bool answer (the
-  // button's own answer), which an ancestor may revise.
-  rqExpandButtonEmpty = 9,
-  // A part changed what its owner lays out (its size depends on its state).
-  rqLayoutChanged = 11,
-};
-
 // Bits of TCheckBoxField's box flags.
 enum : uint8_t {
   cbDefaultChecked = 0x01,

@@ -236,10 +236,8 @@ void TTextorElement::GetCaret(int &Kind, QRect &Rect) {
 
 int TTextorElement::GetCursor(QPoint) {
   if (m_interactive) return TextorCursorNumber(m_interactive->CursorKind);
-  if (Options() & voDropDown) return TextorCursorNumber(tckFieldDropDown);
-  if (!(m_inputFlags & tifLineFeeds))
-    return TextorCursorNumber(IsRich() ? tckFieldElements : tckField);
-  return TextorCursorNumber(AcceptsTypedInput() ? tckContainerText : tckContainer);
+  return TextorCursorNumber(OrdinaryTextCursorKind(
+      Options() & voDropDown, m_inputFlags & tifLineFeeds, IsRich(), AcceptsTypedInput()));
 }
 
 void TTextorElement::Activate() {

@@ -491,8 +491,7 @@ void TSheet::MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift) {
 int TSheet::DocumentWidth() const { return m_root->Left() + m_root->Width(); }
 int TSheet::DocumentHeight() const { return m_root->Top() + m_root->Height(); }
 
-QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
-  if (Rect.isEmpty()) return QImage();
+void TSheet::PaintOnCanvas(const QRect &Rect, int Flags) {
   if (!m_active) Flags |= vpInactive;
   m_canvas->BeginPaint(Rect);
   m_root->Paint(*m_canvas, Flags);
@@ -500,18 +499,17 @@ QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
     if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
     if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
   }
+}
+
+QImage TSheet::PaintToImage(const QRect &Rect, int Flags) {
+  if (Rect.isEmpty()) return QImage();
+  PaintOnCanvas(Rect, Flags);
   return m_canvas->EndPaint();
 }
 
 void TSheet::Paint(QPainter &Target, const QRect &Rect, int Flags) {
   if (Rect.isEmpty()) return;
-  if (!m_active) Flags |= vpInactive;
-  m_canvas->BeginPaint(Rect);
-  m_root->Paint(*m_canvas, Flags);
-  if (!(Flags & vpNoCaret)) {
-    if (m_caretKind == ckFocusFrame) m_canvas->DrawFocusFrame(m_caretRect);
-    if (m_caretKind == ckDoubleFocusFrame) m_canvas->DrawDoubleFocusFrame(m_caretRect);
-  }
+  PaintOnCanvas(Rect, Flags);
   m_canvas->EndPaint(Target);
 }
 

@@ -150,7 +150,7 @@ class TSheet : public TItfObject {
   void MouseMove(QPoint Point, bool Shift, bool Alt, bool Ctrl);
   void MouseUp(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift);
 
-  // The Part of the tree at Point (sheet coordinates).
+  // The part of the tree at Point (sheet coordinates).
   TVisualElement *HitTest(QPoint Point, bool HitSelected, bool SkipTransparent);
   // Paints Rect of the sheet onto Target (sheet coordinates); flags as for elements.
   void Paint(QPainter &Target, const QRect &Rect, int Flags);
@@ -207,6 +207,8 @@ class TSheet : public TItfObject {
   void CancelActivation(TVisualElement *Element);
 
  private:
+  // Paints Rect of the tree, the focus frame and the inactive look onto the canvas.
+  void PaintOnCanvas(const QRect &Rect, int Flags);
   void MoveFocus(bool Horizontal, bool Forward);
   // Takes Element off the marked list, searching from its end.
   void ForgetMark(TVisualElement *Element);

@@ -182,7 +182,7 @@ bool TVisualElement::IsAncestorOf(const TVisualElement *Element) const {
   return false;
 }
 
-int TVisualElement::VisibleChildCount() const {
+int TVisualElement::VisualChildCount() const {
   int count = 0;
   for (TVisualElement *c = m_firstChild; c; c = c->m_nextSibling) ++count;
   return count;

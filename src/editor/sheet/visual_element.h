@@ -276,7 +276,7 @@ class TVisualElement : public TElement {
   bool IsCaptured() const;
   bool IsHovered() const;
   bool IsAncestorOf(const TVisualElement *Element) const;
-  int VisibleChildCount() const;
+  int VisualChildCount() const;
   TVisualElement *VisualChild(int Index) const;
   int IndexInVisualParent() const;
   TVisualElement *FirstVisibleChild() const;

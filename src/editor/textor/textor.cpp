@@ -20,15 +20,6 @@ TParagraphAttributes *SharedDefaultParagraphAttributes() {
   return SharedDefault<TParagraphAttributes>();
 }
 
-// The character offset of a position within its paragraph.
-int OffsetInParagraph(const TTextPosition &Position) {
-  int offset = Position.Offset;
-  const TPortion *end = Position.Portion;
-  for (const TPortion *p = Position.Paragraph->FirstPortion; p != end; p = p->Next)
-    offset += p->Length;
-  return offset;
-}
-
 TTextPosition PositionInParagraph(TParagraph *Paragraph, int Offset) {
   return TTextor::Normalize({Paragraph, Paragraph->FirstPortion, Offset});
 }
@@ -55,6 +46,14 @@ void MergePortions(TParagraph *Paragraph) {
 }
 
 }  // namespace
+
+int OffsetInParagraph(const TTextPosition &Position) {
+  int offset = Position.Offset;
+  const TPortion *end = Position.Portion;
+  for (const TPortion *p = Position.Paragraph->FirstPortion; p != end; p = p->Next)
+    offset += p->Length;
+  return offset;
+}
 
 TTextor::TTextor() {
   auto *paragraph = new TParagraph(this, nullptr);

@@ -59,6 +59,10 @@ struct TPointPosition {
   bool InText = false;
 };
 
+// The character offset of a position within its paragraph (a walk over the portions before
+// it: the one place that counts them).
+int OffsetInParagraph(const TTextPosition &Position);
+
 // A Textor text: at least one paragraph at all times. Every model operation runs inside
 // BeginChange/EndChange; layout requests made meanwhile wait for the last EndChange.
 // Layout works on the paragraphs whose rows were invalidated, in any number, and then moves

@@ -8,10 +8,10 @@
 
 #include "editor/canvas/colors.h"
 #include "editor/canvas/sheet_canvas.h"
+#include "editor/sheet/visual_element.h"
 #include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
 #include "editor/textor/textor_element_portion.h"
-#include "editor/sheet/visual_element.h"
 
 namespace corvina {
 
@@ -114,15 +114,8 @@ TTextAttributes *TTextorInteractive::EditingAttributes() {
 }
 
 int TTextorInteractive::OrdinaryCursorKind() const {
-  if (Options & tioDropDown) return tckFieldDropDown;
-  if (!(Options & tioMultiLine)) return (Options & tioRich) ? tckFieldElements : tckField;
-  return (Options & tioTyping) ? tckContainerText : tckContainer;
-}
-
-int TTextorInteractive::OffsetInParagraph(const TTextPosition &Position) {
-  int paragraph = 0, offset = 0;
-  Textor->PairOf(Position, paragraph, offset);
-  return offset;
+  return OrdinaryTextCursorKind(Options & tioDropDown, Options & tioMultiLine, Options & tioRich,
+                                Options & tioTyping);
 }
 
 // --- Keys ---

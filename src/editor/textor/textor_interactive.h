@@ -70,6 +70,9 @@ enum : int {
   crSystemHand = -21,
 };
 
+// The cursor kind of a text away from links: a drop-down field, a single-line field (with
+// inline elements when rich), or a multi-line container (that takes typing or not).
+int OrdinaryTextCursorKind(bool DropDown, bool MultiLine, bool Rich, bool Typing);
 // The cursor number of a text cursor kind.
 int TextorCursorNumber(int Kind);
 // The shape of a cursor number for the sheet window: one of the program's cursor images
@@ -175,7 +178,6 @@ class TTextorInteractive : public TItfObject {
   // The position whose character contains the point (not rounded), when over text.
   bool PositionUnder(QPoint Point, TTextPosition &Position);
   bool LinkAt(const TTextPosition &Position);
-  int OffsetInParagraph(const TTextPosition &Position);
 
   // The remembered column of Up, Down, Page Up and Page Down (-1: none); kept while only
   // vertical moves follow each other.

@@ -9,6 +9,12 @@
 
 namespace corvina {
 
+int OrdinaryTextCursorKind(bool DropDown, bool MultiLine, bool Rich, bool Typing) {
+  if (DropDown) return tckFieldDropDown;
+  if (!MultiLine) return Rich ? tckFieldElements : tckField;
+  return Typing ? tckContainerText : tckContainer;
+}
+
 int TextorCursorNumber(int Kind) {
   switch (Kind) {
     case tckField:

@@ -25,13 +25,6 @@ struct TBreakCandidate {
   bool Valid = false;
 };
 
-int OffsetOf(const TTextPosition &Position) {
-  int offset = Position.Offset;
-  for (const TPortion *p = Position.Paragraph->FirstPortion; p != Position.Portion; p = p->Next)
-    offset += p->Length;
-  return offset;
-}
-
 class TRowBuilder {
  public:
   explicit TRowBuilder(TParagraph *Paragraph) : m_paragraph(Paragraph) {}
@@ -339,10 +332,10 @@ int TTextor::ContentWidth() {
 TRow *TTextor::RowOfPosition(const TTextPosition &Position, bool PreferNext) {
   TParagraph *paragraph = Position.Paragraph;
   if (!paragraph->FirstRow || paragraph->FirstRow == paragraph->LastRow) return paragraph->FirstRow;
-  const int offset = OffsetOf(Position);
+  const int offset = OffsetInParagraph(Position);
   for (TRow *row = paragraph->FirstRow; row; row = row->NextRow()) {
     if (!row->NextRow()) return row;
-    const int end = OffsetOf(row->GetEnd());
+    const int end = OffsetInParagraph(row->GetEnd());
     if (offset < end || (offset == end && !PreferNext)) return row;
   }
   return paragraph->LastRow;

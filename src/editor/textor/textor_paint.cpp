@@ -23,13 +23,6 @@ TRow *NextRowInText(TRow *Row) {
   return nullptr;
 }
 
-int OffsetOf(const TTextPosition &Position) {
-  int offset = Position.Offset;
-  for (const TPortion *p = Position.Paragraph->FirstPortion; p != Position.Portion; p = p->Next)
-    offset += p->Length;
-  return offset;
-}
-
 }  // namespace
 
 void TTextor::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, const TTextRange *Selection,
@@ -67,15 +60,15 @@ void TTextor::PaintRow(TCustomSheetCanvas &Canvas, bool Active, int Flags, TRow 
     const int first = Selection->Start.Paragraph->Index();
     const int last = Selection->End.Paragraph->Index();
     if (index >= first && index <= last) {
-      selectedFrom = index == first ? OffsetOf(Selection->Start) : 0;
-      selectedTo = index == last ? OffsetOf(Selection->End) : INT_MAX;
+      selectedFrom = index == first ? OffsetInParagraph(Selection->Start) : 0;
+      selectedTo = index == last ? OffsetInParagraph(Selection->End) : INT_MAX;
       endSelected = index < last;
     }
   }
   const int flags = Flags & ~tpfSelected;
   int x = Row->Left();
   const TTextPosition start = Row->GetStart();
-  int base = start.Portion ? OffsetOf(start) - start.Offset : 0;
+  int base = start.Portion ? OffsetInParagraph(start) - start.Offset : 0;
   const TPortion *previous = start.Portion;
   ForEachSegment(Row, [&](TPortion *p, int index, int count) {
     if (p != previous) {

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "bench_application.h"
+#include "editor/canvas/sheet_settings.h"
 #include "editor/editor_hooks.h"
+#include "editor/elements/textor_element.h"
 #include "editor/sheet/find_data.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
-#include "editor/canvas/sheet_settings.h"
-#include "editor/elements/textor_element.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/undo_redo.h"
 #include "model/scheme.h"
@@ -43,17 +43,13 @@ namespace {
 // A sheet showing one rich text.
 struct TFindBenchSheet {
   TFindBenchSheet() {
+    // The count of replacements goes to the sheet's window, and there is none.
     InstallEditorHooks();
-    // The count of replacements is not shown in a message box.
-    SetFindInformationHandler([](const QString &) {});
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
     doc = TElement::New<TPanelElement>(&scheme, nullptr, nullptr);
     text = TElement::New<TElement_FindBenchText>(&scheme, doc, nullptr);
   }
-  ~TFindBenchSheet() {
-    SetFindInformationHandler(nullptr);
-    delete doc;
-  }
+  ~TFindBenchSheet() { delete doc; }
   void Show() {
     text->SetVisualParent(doc);
     doc->SetVisualParent(sheet.Root());

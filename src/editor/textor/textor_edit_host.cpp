@@ -314,20 +314,27 @@ bool TTextorEditHost::Paste() {
     int start = 0;
     while (start < text.size() && text[start].isSpace()) ++start;
     if (QStringView(text).mid(start).startsWith(QString(QLatin1Char('<') + kFragmentName))) {
+      // A damaged fragment is only text.
       try {
         fragment.LoadFromText(text);
-        isFragment = fragment.Name() == kFragmentName;
+        isFragment = !fragment.IsCorrupt() && fragment.Name() == kFragmentName;
       } catch (...) {
         isFragment = false;
       }
     }
-    if (isFragment && HoldsRichContent()) {
-      Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
-      pasted = true;
-    } else if (AcceptsTypedInput()) {
-      ReplaceSelection(isFragment && IsPlainFragment(fragment) ? FragmentPlainText(fragment)
-                                                               : text);
-      pasted = true;
+    // An edit that fails (a fragment whose elements refuse their knots) has left the text as
+    // it was: the paste is refused.
+    try {
+      if (isFragment && HoldsRichContent()) {
+        Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
+        pasted = true;
+      } else if (AcceptsTypedInput()) {
+        ReplaceSelection(isFragment && IsPlainFragment(fragment) ? FragmentPlainText(fragment)
+                                                                 : text);
+        pasted = true;
+      }
+    } catch (const std::exception &) {
+      return false;
     }
   }
   if (pasted) CloseDropDown();

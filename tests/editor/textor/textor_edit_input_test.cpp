@@ -436,6 +436,16 @@ TEST_F(TextorClipboard, AFragmentPastesAsContentIntoARichText) {
   EXPECT_EQ(State(), "a|b");
 }
 
+TEST_F(TextorClipboard, ADamagedFragmentInPlainTextPastesAsTheTextItIs) {
+  element->Rich = true;
+  Set("a|b");
+  QString cut = FragmentText();
+  cut.truncate(cut.indexOf("note") + 2);
+  SetClip(cut);
+  EXPECT_TRUE(element->Paste());
+  EXPECT_EQ(State(), "a" + cut.replace("\r\n", "\n") + "|b");
+}
+
 TEST_F(TextorClipboard, ATextWithoutTypedInputRefusesText) {
   element->TypedInput = false;
   Set("a|b");

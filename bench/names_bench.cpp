@@ -48,7 +48,12 @@ void BM_RegisterNames(benchmark::State &State) {
   State.counters["duplicates"] = double(duplicates);
   State.SetItemsProcessed(State.iterations() * count);
 }
-BENCHMARK(BM_RegisterNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterNames)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina::bench

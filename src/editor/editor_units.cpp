@@ -2,9 +2,11 @@
 // The editor's start-up registration: one line per unit that registers palette items.
 #include "editor/editor_units.h"
 
-#include "editor/textor/rich_attributes.h"
+#include "editor/elements/name_field.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/titled_elements.h"
+#include "editor/textor/rich_attributes.h"
+#include "model/names.h"
 
 namespace corvina {
 
@@ -12,6 +14,11 @@ void RegisterEditorUnits() {
   RichTextPalette();
   TitledPalette();
   SimpleElementsPalette();
+  NamingPalette();
+  // Titled elements store their expand button and description under these keys, beside
+  // parts that may be named by the user.
+  OwnerKnotKeys().Add(QStringLiteral("Expanded"));
+  OwnerKnotKeys().Add(QStringLiteral("Description"));
 }
 
 }  // namespace corvina

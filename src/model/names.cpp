@@ -20,10 +20,25 @@ bool SameName(const QString &A, const QString &B) {
 }
 
 QString NameKey(const QString &Name) {
+  // Without a capital letter the name is its own key (and shares its text).
+  const char16_t *p0 = reinterpret_cast<const char16_t *>(Name.constData());
+  qsizetype first = 0;
+  while (first < Name.size() && !(p0[first] >= u'A' && p0[first] <= u'Z')) ++first;
+  if (first == Name.size()) return Name;
   QString key = Name;
   char16_t *p = reinterpret_cast<char16_t *>(key.data());
   for (qsizetype i = 0; i < key.size(); ++i) p[i] = Fold(p[i]);
   return key;
+}
+
+size_t NameHash(QStringView Name) {
+  // FNV-1a over the folded UTF-16 units.
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (QChar c : Name) {
+    h ^= Fold(c.unicode());
+    h *= 0x100000001b3ull;
+  }
+  return size_t(h);
 }
 
 TReservedKeys::TReservedKeys(std::initializer_list<QString> Keys) {

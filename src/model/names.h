@@ -13,6 +13,8 @@ namespace corvina {
 bool SameName(const QString &A, const QString &B);
 // The name with A to Z folded to a to z: equal keys mean the same name.
 QString NameKey(const QString &Name);
+// A hash of the folded name, computed without a copy: the same name gives the same hash.
+size_t NameHash(QStringView Name);
 
 // Keys that an element stores in its own knot beside the parts named by the user, so that
 // a name equal to one of them would be written over (or read back as) the element's own

@@ -84,32 +84,44 @@ void TNamespaceOwnItem::AddReference(TReference *Reference) {
 
 // --- TNamespace ---
 
+namespace {
+
+constexpr uint8_t kCheckBits = nsDuplicate | nsReserved | nsReservedKey;
+
+}  // namespace
+
 CORVINA_DEFINE_ELEMENT(TNamespace, TElement)
 
 TNamespace::TNamespace(const TElementInit &Init) : TElement(Init) {}
 
 TNamespace::~TNamespace() {
   BeginDestroy();
-  // Connections elsewhere that cover these items let go of them first.
-  Notify(neNamespaceFreed, 0, 0);
   const std::vector<TNamespaceConnection *> connections(m_connections.begin(), m_connections.end());
   for (TNamespaceConnection *c : connections) c->OwnerFreed();
   m_connections.clear();
-  const std::vector<TNamespaceOwnItem *> items(m_ownItems.begin(), m_ownItems.end());
-  m_ownItems.clear();
-  m_ownPlace.clear();
+  std::vector<TNamespaceOwnItem *> items;
+  for (TNamespaceOwnItem *item = m_firstOwn; item; item = item->m_nextOwn) items.push_back(item);
+  for (TNamespaceOwnItem *item : items) item->m_prevOwn = item->m_nextOwn = nullptr;
+  m_firstOwn = m_lastOwn = nullptr;
+  m_ownCount = 0;
   m_index.clear();
   for (TNamespaceOwnItem *item : items) {
     item->m_space = nullptr;
-    item->m_indexKey.clear();
+    item->m_indexed = false;
     item->NamespaceFreed();  // may free the item
   }
+}
+
+intptr_t TNamespace::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  // Connections elsewhere that cover these items let go of them before any item goes.
+  if (Code == rqDestroying && !IsDestroying()) Notify(neNamespaceFreed, 0, 0);
+  return TElement::HandleMessage(Code, P1, P2);
 }
 
 void TNamespace::SetReservedKeys(const TReservedKeys *Keys) {
   if (Keys == m_reservedKeys) return;
   m_reservedKeys = Keys;
-  for (TNamespaceOwnItem *item : m_ownItems) MarkDirty(item);
+  for (TNamespaceOwnItem *item = m_firstOwn; item; item = item->m_nextOwn) MarkDirty(item);
   Recheck();
 }
 
@@ -143,22 +155,35 @@ void TNamespace::RegisterOwnItem(TNamespaceOwnItem *Item) {
   Item->m_cover = false;
   Item->m_order = m_nextOrder++;
   Item->m_subOrder = 0;
-  m_ownItems.push_back(Item);
-  m_ownPlace.emplace(Item, std::prev(m_ownItems.end()));
+  Item->m_prevOwn = m_lastOwn;
+  Item->m_nextOwn = nullptr;
+  (m_lastOwn ? m_lastOwn->m_nextOwn : m_firstOwn) = Item;
+  m_lastOwn = Item;
+  ++m_ownCount;
   Index(Item);
   MarkDirty(Item);
   SendEvent(neItemAdded, Item);
 }
 
 void TNamespace::UnregisterOwnItem(TNamespaceOwnItem *Item) {
-  Unindex(Item);
-  auto place = m_ownPlace.find(Item);
-  if (place != m_ownPlace.end()) {
-    m_ownItems.erase(place->second);
-    m_ownPlace.erase(place);
+  if (Item->m_dirtyIndex >= 0) {
+    m_dirtyItems[size_t(Item->m_dirtyIndex)] = nullptr;
+    Item->m_dirtyIndex = -1;
   }
-  m_dirtyItems.erase(Item);
-  SendEvent(neItemRemoved, Item);
+  // While the namespace is being freed, its listeners have been told already
+  // (neNamespaceFreed) and the index goes as a whole.
+  if (IsDestroying()) {
+    if (!m_index.isEmpty()) m_index.clear();
+    Item->m_indexed = false;
+  } else {
+    Unindex(Item);
+  }
+  (Item->m_prevOwn ? Item->m_prevOwn->m_nextOwn : m_firstOwn) = Item->m_nextOwn;
+  (Item->m_nextOwn ? Item->m_nextOwn->m_prevOwn : m_lastOwn) = Item->m_prevOwn;
+  Item->m_prevOwn = Item->m_nextOwn = nullptr;
+  --m_ownCount;
+  ++m_unregistrations;
+  if (!IsDestroying()) SendEvent(neItemRemoved, Item);
   Item->m_space = nullptr;
 }
 
@@ -188,28 +213,35 @@ void TNamespace::RemoveConnection(TNamespaceConnection *Connection) {
 
 void TNamespace::Index(TNamespaceItem *Item) {
   const QString name = Item->Name();
-  Item->m_indexKey = name.isEmpty() ? QString() : NameKey(name);
-  if (Item->m_indexKey.isEmpty()) return;
-  m_index[Item->m_indexKey].push_back(Item);
-  m_dirtyKeys.insert(Item->m_indexKey);
+  Item->m_indexed = !name.isEmpty();
+  if (!Item->m_indexed) return;
+  Item->m_indexHash = NameHash(name);
+  TNamespaceItem *&first = m_index[Item->m_indexHash];
+  Item->m_nextSameHash = first;
+  first = Item;
+  m_dirtyKeys.push_back(Item->m_indexHash);
 }
 
 void TNamespace::Unindex(TNamespaceItem *Item) {
-  if (Item->m_indexKey.isEmpty()) return;
-  auto it = m_index.find(Item->m_indexKey);
+  if (!Item->m_indexed) return;
+  auto it = m_index.find(Item->m_indexHash);
   if (it != m_index.end()) {
-    auto &items = it->second;
-    items.erase(std::remove(items.begin(), items.end(), Item), items.end());
-    if (items.empty()) m_index.erase(it);
+    for (TNamespaceItem **p = &it.value(); *p; p = &(*p)->m_nextSameHash)
+      if (*p == Item) {
+        *p = Item->m_nextSameHash;
+        break;
+      }
+    if (!it.value()) m_index.erase(it);
   }
-  m_dirtyKeys.insert(Item->m_indexKey);
-  Item->m_indexKey.clear();
+  Item->m_nextSameHash = nullptr;
+  m_dirtyKeys.push_back(Item->m_indexHash);
+  Item->m_indexed = false;
 }
 
 void TNamespace::Reindex(TNamespaceItem *Item) {
   const QString name = Item->Name();
-  const QString key = name.isEmpty() ? QString() : NameKey(name);
-  if (key != Item->m_indexKey) {
+  const bool indexed = !name.isEmpty();
+  if (indexed != Item->m_indexed || (indexed && NameHash(name) != Item->m_indexHash)) {
     Unindex(Item);
     Index(Item);
   }
@@ -217,8 +249,12 @@ void TNamespace::Reindex(TNamespaceItem *Item) {
 }
 
 void TNamespace::MarkDirty(TNamespaceItem *Item) {
-  if (!Item->m_indexKey.isEmpty()) m_dirtyKeys.insert(Item->m_indexKey);
-  if (!Item->m_cover) m_dirtyItems.insert(static_cast<TNamespaceOwnItem *>(Item));
+  if (Item->m_indexed) m_dirtyKeys.push_back(Item->m_indexHash);
+  if (Item->m_cover) return;
+  auto *own = static_cast<TNamespaceOwnItem *>(Item);
+  if (own->m_dirtyIndex >= 0) return;
+  own->m_dirtyIndex = int(m_dirtyItems.size());
+  m_dirtyItems.push_back(own);
 }
 
 // --- Lookup ---
@@ -232,7 +268,7 @@ void TNamespace::CollectNames(std::vector<TNamespaceItem *> &List, bool RequireH
     if (Accept && !Accept(item)) return;
     List.push_back(item);
   };
-  for (TNamespaceOwnItem *item : m_ownItems) take(item);
+  for (TNamespaceOwnItem *item = m_firstOwn; item; item = item->m_nextOwn) take(item);
   for (TNamespaceConnection *c : m_connections)
     for (const auto &cover : c->Covers())
       if (cover->m_space == this) take(cover.get());
@@ -252,10 +288,10 @@ bool ComesBefore(bool ACover, uint64_t AOrder, uint64_t ASub, bool BCover, uint6
 
 TNamespaceItem *TNamespace::FindItem(const QString &Name) const {
   if (Name.isEmpty()) return nullptr;
-  auto it = m_index.find(NameKey(Name));
-  if (it == m_index.end()) return nullptr;
+  auto it = m_index.constFind(NameHash(Name));
+  if (it == m_index.cend()) return nullptr;
   TNamespaceItem *best = nullptr;
-  for (TNamespaceItem *item : it->second) {
+  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash) {
     if (item->Name() != Name) continue;
     if (!best || ComesBefore(item->m_cover, item->m_order, item->m_subOrder, best->m_cover,
                              best->m_order, best->m_subOrder))
@@ -265,7 +301,12 @@ TNamespaceItem *TNamespace::FindItem(const QString &Name) const {
 }
 
 bool TNamespace::IsNameTaken(const QString &Name) const {
-  return !Name.isEmpty() && m_index.count(NameKey(Name)) > 0;
+  if (Name.isEmpty()) return false;
+  auto it = m_index.constFind(NameHash(Name));
+  if (it == m_index.cend()) return false;
+  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash)
+    if (SameName(item->Name(), Name)) return true;
+  return false;
 }
 
 QString TNamespace::MakeAutomaticName(const QString &Base, bool NumberFirst) const {
@@ -277,7 +318,9 @@ QString TNamespace::MakeAutomaticName(const QString &Base, bool NumberFirst) con
 
 void TNamespace::Recheck() {
   if (IsDestroying()) return;
-  if (m_ownItems.empty()) {
+  if (!m_firstOwn) {
+    for (TNamespaceOwnItem *item : m_dirtyItems)
+      if (item) item->m_dirtyIndex = -1;
     m_dirtyItems.clear();
     m_dirtyKeys.clear();
     return;
@@ -291,15 +334,15 @@ void TNamespace::Recheck() {
 
 void TNamespace::QueuedCheck() { Recheck(); }
 
-void TNamespace::CheckGroup(const QString &Key, std::vector<TNamespaceOwnItem *> &Touched) {
-  auto it = m_index.find(Key);
-  if (it == m_index.end()) return;
-  std::vector<TNamespaceItem *> group;
-  for (TNamespaceItem *item : it->second) {
+void TNamespace::CheckGroup(size_t Hash, std::vector<TNamespaceOwnItem *> &Touched) {
+  auto it = m_index.constFind(Hash);
+  if (it == m_index.cend()) return;
+  std::vector<TNamespaceItem *> &group = m_group;
+  group.clear();
+  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash) {
     if (!item->m_cover) {
       auto *own = static_cast<TNamespaceOwnItem *>(item);
-      own->m_pending =
-          uint8_t((own->m_status & ~(nsDuplicate | nsReserved | nsReservedKey)) | nsAccepted);
+      own->m_pending = uint8_t((own->m_status & ~kCheckBits) | nsAccepted);
       Touched.push_back(own);
     }
     if (item->HasName() && item->InUniquenessCheck()) group.push_back(item);
@@ -309,10 +352,18 @@ void TNamespace::CheckGroup(const QString &Key, std::vector<TNamespaceOwnItem *>
     return ComesBefore(a->m_cover, a->m_order, a->m_subOrder, b->m_cover, b->m_order,
                        b->m_subOrder);
   });
-  for (TNamespaceItem *p : group) {
+  std::vector<QString> &names = m_groupNames;
+  names.clear();
+  for (TNamespaceItem *item : group) names.push_back(item->Name());
+  for (size_t i = 0; i < group.size(); ++i) {
+    TNamespaceItem *p = group[i];
     if (p->m_cover) break;  // own items come first
     if (p->IsReserved() || (p->m_pending & (nsDuplicate | nsReserved))) continue;
-    TNamespaceItem *r = group[0] != p ? group[0] : group[1];
+    // The first other item of the same name (a hash may be shared by other names).
+    TNamespaceItem *r = nullptr;
+    for (size_t k = 0; k < group.size() && !r; ++k)
+      if (k != i && SameName(names[k], names[i])) r = group[k];
+    if (!r) continue;
     if (r->IsReserved()) {
       p->m_pending = uint8_t((p->m_pending | nsReserved) & ~nsAccepted);
     } else {
@@ -327,30 +378,49 @@ void TNamespace::RunCheck() {
   if (m_checking) return;
   m_checking = true;
   auto done = qScopeGuard([this] { m_checking = false; });
+  // The lists keep their capacity from check to check: one check per registration must not
+  // cost an allocation each.
+  std::vector<TNamespaceOwnItem *> &touched = m_scratchTouched;
+  std::vector<TNamespaceOwnItem *> &items = m_scratchItems;
+  std::vector<size_t> &keys = m_scratchKeys;
   while (!m_dirtyItems.empty() || !m_dirtyKeys.empty()) {
-    std::vector<TNamespaceOwnItem *> touched;
-    const auto items = std::move(m_dirtyItems);
-    const auto keys = std::move(m_dirtyKeys);
-    m_dirtyItems.clear();
-    m_dirtyKeys.clear();
+    touched.clear();
+    items.clear();
+    keys.clear();
+    items.swap(m_dirtyItems);
+    keys.swap(m_dirtyKeys);
     for (TNamespaceOwnItem *item : items) {
-      item->m_pending =
-          uint8_t((item->m_status & ~(nsDuplicate | nsReserved | nsReservedKey)) | nsAccepted);
+      if (!item) continue;  // unregistered meanwhile
+      item->m_dirtyIndex = -1;
+      item->m_pending = uint8_t((item->m_status & ~kCheckBits) | nsAccepted);
       touched.push_back(item);
     }
-    for (const QString &key : keys) CheckGroup(key, touched);
+    for (size_t key : keys) CheckGroup(key, touched);
     std::sort(touched.begin(), touched.end(),
               [](TNamespaceOwnItem *a, TNamespaceOwnItem *b) { return a->m_order < b->m_order; });
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (TNamespaceOwnItem *item : touched) {
-      if (!m_reservedKeys || item->IsReserved() || !item->HasName() || !item->InUniquenessCheck())
+      // A name that a reserved item has already is reported as that, once.
+      if (!m_reservedKeys || item->IsReserved() || (item->m_pending & nsReserved) ||
+          !item->HasName() || !item->InUniquenessCheck())
         continue;
       if (m_reservedKeys->Contains(item->Name()))
         item->m_pending = uint8_t((item->m_pending | nsReservedKey) & ~nsAccepted);
     }
+    // A status handler may take items out (and free them) meanwhile: then the rest of the
+    // list is held against the items that are still registered.
+    uint64_t seen = m_unregistrations;
+    std::unordered_set<TNamespaceOwnItem *> registered;
+    bool checkRegistered = false;
     for (TNamespaceOwnItem *item : touched) {
-      // A handler may have taken an item out meanwhile.
-      if (!m_ownPlace.count(item) || item->m_pending == item->m_status) continue;
+      if (m_unregistrations != seen) {
+        seen = m_unregistrations;
+        checkRegistered = true;
+        registered.clear();
+        for (TNamespaceOwnItem *i = m_firstOwn; i; i = i->m_nextOwn) registered.insert(i);
+      }
+      if (checkRegistered && !registered.count(item)) continue;
+      if (item->m_pending == item->m_status) continue;
       item->m_status = item->m_pending;
       item->StatusChanged();
     }

@@ -2,7 +2,7 @@
 // Namespaces: items that stand in them, the uniqueness check, connections, references.
 #pragma once
 
-#include <QHashFunctions>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -116,8 +116,11 @@ class TNamespaceItem {
   // connection and position in its list.
   uint64_t m_order = 0;
   uint64_t m_subOrder = 0;
-  // The NameKey under which the namespace indexes the item; empty: not indexed.
-  QString m_indexKey;
+  // The NameHash under which the namespace indexes the item, while indexed.
+  size_t m_indexHash = 0;
+  bool m_indexed = false;
+  // The next item under the same hash: the index holds the first of each chain.
+  TNamespaceItem *m_nextSameHash = nullptr;
 };
 
 // An item that belongs to its namespace. The naming element creates it, registers it and
@@ -131,6 +134,8 @@ class TNamespaceOwnItem : public TNamespaceItem {
   // Takes the item out of its namespace (event neItemRemoved); nothing when not registered.
   void Unregister();
   TNamespace *OwnerSpace() const { return m_namespace; }
+  // The next own item of the namespace, in registration order.
+  TNamespaceOwnItem *NextOwnItem() const { return m_nextOwn; }
   // The namespace is being freed: the item forgets it without events. The naming element
   // hears of it through NamespaceFreed.
   virtual void NamespaceFreed();
@@ -144,8 +149,13 @@ class TNamespaceOwnItem : public TNamespaceItem {
   void AddReference(TReference *Reference) override;
 
  private:
+  friend class TNamespace;
   TNamespace *m_namespace;
   TElement *m_namingElement;
+  // The namespace's list of own items runs through its items.
+  TNamespaceOwnItem *m_prevOwn = nullptr;
+  TNamespaceOwnItem *m_nextOwn = nullptr;
+  int m_dirtyIndex = -1;  // place in the namespace's list of items to check
 };
 
 // An item of another namespace as seen through a connection; the connection owns it.
@@ -184,7 +194,7 @@ class TNamespaceCoverItem final : public TNamespaceItem {
 };
 
 // A namespace: an element, a part of the element that owns the names. It holds its own
-// items and the cover items of its connections in order, indexes them by NameKey, and runs
+// items and the cover items of its connections in order, indexes them by NameHash, and runs
 // the uniqueness check over the names that changed since the last check (docs/names.md).
 class TNamespace : public TElement {
   CORVINA_ELEMENT(TNamespace)
@@ -215,8 +225,9 @@ class TNamespace : public TElement {
   // empty when none is free.
   QString MakeAutomaticName(const QString &Base, bool NumberFirst) const;
 
-  int OwnItemCount() const { return int(m_ownItems.size()); }
-  const std::list<TNamespaceOwnItem *> &OwnItems() const { return m_ownItems; }
+  int OwnItemCount() const { return m_ownCount; }
+  // The own items in registration order: FirstOwnItem, then each NextOwnItem.
+  TNamespaceOwnItem *FirstOwnItem() const { return m_firstOwn; }
   const std::list<TNamespaceConnection *> &Connections() const { return m_connections; }
   // Serialises adding and removing references on own items.
   std::mutex &Lock() { return m_lock; }
@@ -226,6 +237,9 @@ class TNamespace : public TElement {
   void SetReservedKeys(const TReservedKeys *Keys);
   const TReservedKeys *ReservedKeys() const { return m_reservedKeys; }
 
+  // Request 3 first tells the listeners that the namespace goes (neNamespaceFreed); while
+  // it is being freed, items leave it without events.
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   void QueuedCheck() override;
 
  private:
@@ -242,16 +256,25 @@ class TNamespace : public TElement {
   void Reindex(TNamespaceItem *Item);
   void MarkDirty(TNamespaceItem *Item);
   void RunCheck();
-  void CheckGroup(const QString &Key, std::vector<TNamespaceOwnItem *> &Touched);
+  void CheckGroup(size_t Hash, std::vector<TNamespaceOwnItem *> &Touched);
 
-  std::list<TNamespaceOwnItem *> m_ownItems;
-  std::unordered_map<TNamespaceOwnItem *, std::list<TNamespaceOwnItem *>::iterator> m_ownPlace;
+  TNamespaceOwnItem *m_firstOwn = nullptr;
+  TNamespaceOwnItem *m_lastOwn = nullptr;
+  int m_ownCount = 0;
+  uint64_t m_unregistrations = 0;
   std::list<TNamespaceConnection *> m_connections;
-  // Items by NameKey of their names (empty names are not indexed).
-  std::unordered_map<QString, std::vector<TNamespaceItem *>> m_index;
+  // Items by NameHash of their names (empty names are not indexed). Names with one hash
+  // are told apart by SameName wherever it matters.
+  QHash<size_t, TNamespaceItem *> m_index;
   // What changed since the last check: own items and name keys.
-  std::unordered_set<TNamespaceOwnItem *> m_dirtyItems;
-  std::unordered_set<QString> m_dirtyKeys;
+  std::vector<TNamespaceOwnItem *> m_dirtyItems;  // entries of items gone meanwhile are null
+  std::vector<size_t> m_dirtyKeys;                // name hashes; may repeat
+  // Scratch lists of the check.
+  std::vector<TNamespaceItem *> m_group;
+  std::vector<QString> m_groupNames;
+  std::vector<TNamespaceOwnItem *> m_scratchTouched;
+  std::vector<TNamespaceOwnItem *> m_scratchItems;
+  std::vector<size_t> m_scratchKeys;
   uint64_t m_nextOrder = 1;
   bool m_checking = false;
   const TReservedKeys *m_reservedKeys = nullptr;

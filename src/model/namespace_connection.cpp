@@ -216,7 +216,7 @@ void TNamespaceConnection::FreeCover(TNamespaceItem *Item) {
 void TNamespaceConnection::OwnerFreed() {
   for (const auto &cover : m_covers) {
     cover->m_space = nullptr;
-    cover->m_indexKey.clear();
+    cover->m_indexed = false;
   }
   m_owner = nullptr;
 }

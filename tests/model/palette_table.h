@@ -55,6 +55,8 @@ inline constexpr const char *kUnitExport = "export";
 inline constexpr const char *kUnitDataElements = "data elements";
 inline constexpr const char *kUnitCommonElements = "common elements";
 inline constexpr const char *kUnitNaming = "named elements";
+// The file connection joins the named elements' unit with the path elements it is made of.
+inline constexpr const char *kUnitFileConnection = "file connection";
 inline constexpr const char *kUnitFieldDefinitions = "field definitions";
 inline constexpr const char *kUnitTitled = "titled elements";
 inline constexpr const char *kUnitSimpleElements = "simple elements";
@@ -172,7 +174,7 @@ inline constexpr TExpectedItem kExpectedItems[] = {
     {2323, 0, 2820, "Comment", 2821, 0x42, kStripSigns, 0, 1000, "", 0, "TElement_Comment", kUnitCommonElements},
     {2323, 0, 2822, "Logic Frame", 2823, 0xC2, kStripSigns, 1, 900, "L", 0, "TElement_LogicFrame", kUnitCommonElements},
     {2323, 0, 2325, "Other", 2326, 0x3100, nullptr, 0, 10, "", 0, nullptr, kUnitFramework},
-    {2323, 2325, 4324, "File Connection", 4325, 0x42, "coStdRootsSmallImages", 0, 100, "", 0, "TElement_FileConnection", kUnitNaming},
+    {2323, 2325, 4324, "File Connection", 4325, 0x42, "coStdRootsSmallImages", 0, 100, "", 0, "TElement_FileConnection", kUnitFileConnection},
     {2323, 2325, 2701, "File Name", 2702, 0x842, kStripPathSmall, 4, 90, "", 0, "TElement_FileName", kUnitPathElements},
     {2323, 2325, 2704, "Folder", 2705, 0x42, kStripPathSmall, 5, 80, "", 0, "TElement_Path", kUnitPathElements},
 

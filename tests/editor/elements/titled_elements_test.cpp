@@ -405,7 +405,7 @@ TEST_F(Titled, LooksExpandedCollapsedAndDescribed) {
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   RegisterEditorUnits();
   const test::TPaletteUnits units = {test::kUnitFramework, test::kUnitRichText, test::kUnitTitled,
-                                     test::kUnitSimpleElements};
+                                     test::kUnitSimpleElements, test::kUnitNaming};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);
   test::ExpectPaletteItemDetails(units);

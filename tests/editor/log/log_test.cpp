@@ -228,7 +228,7 @@ TEST_F(LogTest, TheCaretStaysInTheMiddleAndFollowsAtTheEnd) {
   EXPECT_TRUE(log->IsReadOnly());
 }
 
-TEST_F(LogTest, LoadingProblemsAndCheckResultsReachTheLog) {
+TEST_F(LogTest, LoadingProblemsFailedStepsAndCheckResultsReachTheLog) {
   AttachLog();
   // A damaged document: an attribute nobody reads.
   TKnot stored(QStringLiteral("Panel"));
@@ -240,6 +240,14 @@ TEST_F(LogTest, LoadingProblemsAndCheckResultsReachTheLog) {
   EXPECT_EQ(log->Messages().Items(0)->Kind(), mkWarning);
   EXPECT_TRUE(Paragraphs().value(0).startsWith(QStringLiteral("<2> ")));
   EXPECT_TRUE(Paragraphs().value(0).contains(QStringLiteral("Bogus")));
+
+  // An action runs in the scheme's message bracket: the log is emptied first and shows what
+  // the action reported, its failed steps among them.
+  scheme.BeginMessages();
+  scheme.Messages()->AddText(mkError, QStringLiteral("Could not import a.csv"));
+  scheme.EndMessages();
+  log->FlushBurst();
+  EXPECT_EQ(Paragraphs(), QStringList({"<3> Could not import a.csv"}));
 
   // Check All: the current messages of every element, depth first, into an emptied log.
   TScheme content(&TElement_TestPanel::StaticClass());

@@ -3,6 +3,7 @@
 // items; the Textor bound to it.
 #include "editor/elements/textor_element.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -37,6 +38,21 @@ const QString kFloating = QStringLiteral("Floating");
 TVisualElement *ElementOf(TPortion *Portion);
 
 }  // namespace
+
+// The positions of the caret and the selection do not survive a change of the text made
+// outside an edit: the selection is held as pairs and put back (as near as the new text
+// allows) once the change is done.
+template <class F>
+void TTextorElement::WithSelectionHeld(F &&Change) {
+  if (m_interactive) m_interactive->HoldSelection();
+  try {
+    Change();
+  } catch (...) {
+    if (m_interactive) m_interactive->ApplyPendingSelection();
+    throw;
+  }
+  if (m_interactive) m_interactive->ApplyPendingSelection();
+}
 
 // --- TTextorElement: life and fields ---
 
@@ -73,7 +89,7 @@ void TTextorElement::SetInputFlags(uint32_t Flags) {
     const bool rich = HasInlineElements();
     if (!rich) {
       const QString text = m_textor->GetText();
-      m_textor->SetText(text);
+      WithSelectionHeld([&] { m_textor->SetText(text); });
     }
     m_internalFlags &= uint8_t(~tefRereading);
   }
@@ -97,7 +113,9 @@ void TTextorElement::SetTextFlags(uint32_t Flags) {
   if (m_interactive) ConfigureInteractive(*m_interactive);
 }
 
-void TTextorElement::SetText(const QString &Text) { m_textor->SetText(Text); }
+void TTextorElement::SetText(const QString &Text) {
+  WithSelectionHeld([&] { m_textor->SetText(Text); });
+}
 
 void TTextorElement::SetValueUndoable(const QString &Text) {
   TKnot content(kFragmentName);
@@ -196,11 +214,25 @@ TTextAttributes *TTextorElement::AttributesFromKnot(TKnot &Item) {
   // "Data" is written with the run; reading it back keeps it (the run's attributes carry it).
   const QString data = Item.ReadString(kDataKey);
   if (data.isEmpty()) return nullptr;
+  return DataAttributes(data);
+}
+
+TTextAttributes *TTextorElement::DataAttributes(const QString &Data) {
+  if (TTextorElement *owner = TextOwner()) return owner->DataAttributes(Data);
   TRichTextAttributes attributes;
   attributes.Assign(*TextAttributes());
-  attributes.Data = data;
-  // Interned without a reference: the portions that take it hold theirs.
-  return static_cast<TTextAttributes *>(attributes.Intern());
+  attributes.Data = Data;
+  return InternRef(attributes);
+}
+
+bool TTextorElement::IsCurrentDataAttributes(const TTextAttributes &Attributes) {
+  if (TTextorElement *owner = TextOwner()) return owner->IsCurrentDataAttributes(Attributes);
+  // Compared field by field: interning a set for every run of every laid-out paragraph would
+  // walk the list of interned sets each time.
+  TRichTextAttributes wanted;
+  wanted.Assign(*TextAttributes());
+  wanted.Data = Attributes.Data;
+  return Attributes.Equals(wanted);
 }
 
 // --- Owner ---
@@ -332,9 +364,11 @@ void TTextorElement::ReadContentItems(TSchemeLoader &Loader, TKnot &Knot) {
   for (TNode *n = Knot.FirstSub(); n; n = n->Next())
     if (static_cast<TKnot *>(n)->IsRead()) read.push_back(static_cast<TKnot *>(n));
   const QScopedValueRollback<const std::vector<const TKnot *> *> ownKnots(m_ownKnots, &read);
-  TChangeBracket bracket(*m_textor);
-  m_textor->Clear();
-  ReadContent(Loader, Knot, m_textor->End(), 0, nullptr);
+  WithSelectionHeld([&] {
+    TChangeBracket bracket(*m_textor);
+    m_textor->Clear();
+    ReadContent(Loader, Knot, m_textor->End(), 0, nullptr);
+  });
 }
 
 void TTextorElement::WriteContent(TSchemeSaver &Saver, TKnot &Knot, const TTextRange &Range) {
@@ -381,7 +415,43 @@ TTextorEditOperation *TTextorElement::CreateEditOperation(bool HasContent) {
 
 void TTextorElement::PrepareParagraph(TParagraph *Paragraph) {
   if (TTextorElement *owner = TextOwner()) owner->PrepareParagraph(Paragraph);
+  RefreshDataRuns(Paragraph);
   if ((m_textFlags & ttfLinks) && Sheet()) DetectLinks(Paragraph);
+}
+
+void TTextorElement::HoldSelectionFor(TParagraph *Paragraph) {
+  if (m_interactive && Paragraph->Textor() == m_textor.get()) m_interactive->HoldSelection();
+}
+
+void TTextorElement::RefreshDataRuns(TParagraph *Paragraph) {
+  // Runs read with Data take their font from the element like any other run: after a change
+  // of theme or font size (or of the sheet the element stands on) they are made anew.
+  struct TStale {
+    int From;
+    int To;
+    TTextAttributes *Attributes;
+  };
+  std::vector<TStale> stale;
+  int offset = 0;
+  for (TPortion *p = Paragraph->FirstPortion; p; p = p->Next) {
+    TTextAttributes *attributes = p->Attributes;
+    if (p->Kind() != pkElement && attributes && !attributes->IsLink &&
+        !attributes->Data.isEmpty() && !IsCurrentDataAttributes(*attributes))
+      stale.push_back({offset, offset + p->Length, DataAttributes(attributes->Data)});
+    offset += p->Length;
+  }
+  if (stale.empty()) return;
+  const auto release = qScopeGuard([&stale] {
+    for (const TStale &run : stale) run.Attributes->Release();
+  });
+  HoldSelectionFor(Paragraph);
+  TTextor &textor = *Paragraph->Textor();
+  const int index = Paragraph->Index();
+  for (const TStale &run : stale) {
+    TTextPosition from, to;
+    if (textor.PositionOf(index, run.From, from) && textor.PositionOf(index, run.To, to))
+      textor.SetRangeAttributes({from, to}, run.Attributes);
+  }
 }
 
 namespace {
@@ -411,6 +481,12 @@ struct TLinkSpan {
 }  // namespace
 
 void TTextorElement::DetectLinks(TParagraph *Paragraph) {
+  TTextor &textor = *Paragraph->Textor();
+  // The paragraph end takes no part in links: it keeps the default attributes.
+  if (Paragraph->TextAttributes()) {
+    HoldSelectionFor(Paragraph);
+    Paragraph->SetTextAttributes(nullptr);
+  }
   // Each run between inline elements, as offsets within the paragraph.
   const int index = Paragraph->Index();
   int offset = 0;
@@ -439,41 +515,44 @@ void TTextorElement::DetectLinks(TParagraph *Paragraph) {
       if (i > start && IsLinkWord(QStringView(text).mid(start, i - start)))
         links.push_back({start, i});
     }
-    // Leave the run alone when it already carries exactly these links.
+    // The link attributes made from the current text attributes, one per link.
+    std::vector<TRichTextAttributes *> made;
+    made.reserve(links.size());
+    for (const TLinkSpan &span : links)
+      made.push_back(
+          MakeLinkAttributes(TextAttributes(), text.mid(span.From, span.To - span.From)));
+    // Leave the run alone when it already carries exactly these links, in the current font.
     bool same = true;
     int at = 0;
     for (TPortion *p : portions) {
       const TTextAttributes *attributes = p->Attributes;
       const int end = at + p->Length;
-      const TLinkSpan *overlap = nullptr;
-      for (const TLinkSpan &span : links)
-        if (span.From < end && span.To > at) overlap = &span;
-      if (overlap)
-        same = same && attributes && attributes->IsLink && overlap->From <= at &&
-               end <= overlap->To &&
-               attributes->LinkTarget == text.mid(overlap->From, overlap->To - overlap->From);
+      size_t overlap = links.size();
+      for (size_t i = 0; i < links.size(); ++i)
+        if (links[i].From < end && links[i].To > at) overlap = i;
+      if (overlap < links.size())
+        same = same && attributes == made[overlap] && links[overlap].From <= at &&
+               end <= links[overlap].To;
       else
         same = same && !attributes;
       at = end;
     }
-    if (same) continue;
     TTextPosition from, to;
-    if (!m_textor->PositionOf(index, runStart, from) || !m_textor->PositionOf(index, offset, to))
-      continue;
-    m_textor->SetRangeAttributes({from, to}, nullptr);
-    for (const TLinkSpan &span : links) {
-      TTextPosition a, b;
-      if (!m_textor->PositionOf(index, runStart + span.From, a) ||
-          !m_textor->PositionOf(index, runStart + span.To, b))
-        continue;
-      TRichTextAttributes *link =
-          MakeLinkAttributes(TextAttributes(), text.mid(span.From, span.To - span.From));
-      m_textor->SetRangeAttributes({a, b}, link);
-      link->Release();
+    if (!same && textor.PositionOf(index, runStart, from) && textor.PositionOf(index, offset, to)) {
+      HoldSelectionFor(Paragraph);
+      textor.SetRangeAttributes({from, to}, nullptr);
+      for (size_t i = 0; i < links.size(); ++i) {
+        TTextPosition a, b;
+        if (textor.PositionOf(index, runStart + links[i].From, a) &&
+            textor.PositionOf(index, runStart + links[i].To, b))
+          textor.SetRangeAttributes({a, b}, made[i]);
+      }
     }
+    for (TRichTextAttributes *link : made) link->Release();
+    if (same) continue;
     // The portions were made anew: go on after the run.
     TTextPosition after;
-    if (!m_textor->PositionOf(index, offset, after)) return;
+    if (!textor.PositionOf(index, offset, after)) return;
     portion = after.Portion;
   }
 }

@@ -226,6 +226,13 @@ class TTextorElement : public TCustomDropDownElement,
  protected:
   // Links of a paragraph (ttfLinks).
   void DetectLinks(TParagraph *Paragraph);
+  // Gives the runs of a paragraph that carry Data the attributes made from the current text
+  // attributes.
+  void RefreshDataRuns(TParagraph *Paragraph);
+  // The attributes of a run read with Data: the text attributes with Data set (the owner's
+  // with ttfPart); interned, a counted reference.
+  TTextAttributes *DataAttributes(const QString &Data);
+  bool IsCurrentDataAttributes(const TTextAttributes &Attributes);
   TRichTextAttributes *ThemeAttributes();
 
  private:
@@ -236,6 +243,11 @@ class TTextorElement : public TCustomDropDownElement,
   void DropInteractive();
   void FollowOwnerFlags();
   void ReadContentItems(TSchemeLoader &Loader, TKnot &Knot);
+  // Runs Change, which changes the text outside an edit, with the selection held.
+  template <class F>
+  void WithSelectionHeld(F &&Change);
+  // Holds the selection before preparing a paragraph of this element's text changes it.
+  void HoldSelectionFor(TParagraph *Paragraph);
   bool HasStoredPart() const;
   TTextAttributes *OwnTextAttributes();
   QMargins Padding();

@@ -384,7 +384,10 @@ void TTextorElement::RemoveChild(TVisualElement *Child) {
     const TTextPosition at{portion->Paragraph, portion, 0};
     TTextPosition after = at;
     m_textor->NextPosition(after);
+    // The caret may stand at the portion that goes: it is held as pairs meanwhile.
+    if (m_interactive) m_interactive->HoldSelection();
     m_textor->DeleteRange({at, after});
+    if (m_interactive) m_interactive->ApplyPendingSelection();
   }
   TCustomDropDownElement::RemoveChild(Child);
   if (m_textor && (m_inputFlags & kElementCountFlags) && !IsDestroying()) UpdateState();

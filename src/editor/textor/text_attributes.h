@@ -118,6 +118,10 @@ class TTextAttributes : public TAttributes {
     return *m_measure;
   }
 
+  // A link or a run's Data belongs to the run that was given it: inserted text does not
+  // continue it and a paragraph end does not take it.
+  bool IsRunBound() const { return IsLink || !Data.isEmpty(); }
+
   QString Data;
   uint8_t IsLink = 0;
   QString LinkTarget;
@@ -129,6 +133,12 @@ class TTextAttributes : public TAttributes {
   TFontMeasure &MakeMeasure() const;
   TFontMeasure *m_measure = nullptr;
 };
+
+// The attributes inserted text takes from a neighbouring run: none (the paragraph's) when
+// that run's are a link or carry Data.
+inline TTextAttributes *ContinuedAttributes(TTextAttributes *Attributes) {
+  return Attributes && Attributes->IsRunBound() ? nullptr : Attributes;
+}
 
 // Paragraph attributes: alignment, indents and the paragraph's background. This class has
 // no indents and paints nothing.

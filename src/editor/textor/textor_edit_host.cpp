@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <memory>
 
 #include "editor/sheet/visual_element.h"
@@ -55,11 +56,12 @@ QString CharsOf(TPortion &Portion, int Offset, int Count) {
   return chars;
 }
 
-// The attributes typing at a position continues with: the run at the position, or at the
-// end of a paragraph its last run.
+// The attributes text inserted at a position continues with: the run at the position, or at
+// the end of a paragraph its last run; never a link or a run's Data.
 TTextAttributes *AttributesAt(const TTextPosition &Position) {
   TPortion *portion = Position.Portion ? Position.Portion : Position.Paragraph->LastPortion;
-  return portion && portion->Kind() != pkElement ? portion->Attributes : nullptr;
+  return portion && portion->Kind() != pkElement ? ContinuedAttributes(portion->Attributes)
+                                                 : nullptr;
 }
 
 }  // namespace
@@ -77,9 +79,9 @@ void TTextorEditHost::WriteContent(TSchemeSaver &Saver, TKnot &Knot, const TText
     } else if (Portion->Kind() == pkElement) {
       WriteInlineElement(Saver, Knot, *Portion);
     } else {
-      TTextAttributes *attributes = Portion->EffectiveAttributes();
+      // The run's own Data: a run without attributes has none, whatever its paragraph's.
       AppendCharsItem(Knot, CharsOf(*Portion, Offset, Count),
-                      attributes ? attributes->Data : QString());
+                      Portion->Attributes ? Portion->Attributes->Data : QString());
     }
   });
 }
@@ -103,6 +105,12 @@ TTextRange TTextorEditHost::ReadContent(TSchemeLoader &Loader, TKnot &Knot, TTex
       } else if (item->Name() == kCharsItem) {
         item->SetRead(true);
         TTextAttributes *stored = AttributesFromKnot(*item);
+        // Held while the run is read, so that attributes no run takes (an empty value) are
+        // freed again rather than left interned without a holder.
+        if (stored) stored->AddRef();
+        const auto release = qScopeGuard([stored] {
+          if (stored) stored->Release();
+        });
         const QString value = item->ReadString(kValueKey);
         if (!value.isEmpty())
           Position = textor.InsertText(Position, value, stored ? stored : Attributes).End;

@@ -74,6 +74,30 @@ TTextPosition PositionOf(TTextor &Textor, const TTextPair &Pair) {
   return position;
 }
 
+// Where Pair stands once Range (ordered) is removed from the text.
+TTextPair AfterRemoval(const TTextPair &Pair, const TTextPairRange &Range) {
+  if (Pair < Range.End) return Range.Start < Pair ? Range.Start : Pair;
+  if (Pair.Paragraph == Range.End.Paragraph)
+    return {Range.Start.Paragraph, Range.Start.Offset + Pair.Offset - Range.End.Offset};
+  return {Pair.Paragraph - (Range.End.Paragraph - Range.Start.Paragraph), Pair.Offset};
+}
+
+// The pair of the text before Range (ordered) is removed that stands where Pair will stand
+// once it is removed: the way to check a pair of the later text before changing anything.
+TTextPair BeforeRemoval(const TTextPair &Pair, const TTextPairRange &Range) {
+  if (Pair < Range.Start) return Pair;
+  if (Pair.Paragraph == Range.Start.Paragraph)
+    return {Range.End.Paragraph, Range.End.Offset + Pair.Offset - Range.Start.Offset};
+  return {Pair.Paragraph + (Range.End.Paragraph - Range.Start.Paragraph), Pair.Offset};
+}
+
+// Resolves a stored range; an inverted one is as invalid as one that does not resolve.
+TTextRange RangeOf(TTextor &Textor, const TTextPairRange &Range) {
+  if (Range.End < Range.Start)
+    throw EError(QStringLiteral("The text does not hold the edited position"));
+  return {PositionOf(Textor, Range.Start), PositionOf(Textor, Range.End)};
+}
+
 qint64 SystemClock() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
@@ -196,26 +220,24 @@ void TTextorEditOperation::DoOn(TElement *Element) {
   TScheme *scheme = Element->Scheme();
   TEditBrackets brackets(scheme, textor);
 
+  // Every stored position is resolved before the text changes: one that no longer exists
+  // raises while the text is still whole.
   TTextPair at = InsertAt;
-  if (!DeleteRange.IsEmpty()) {
-    const TTextRange range{PositionOf(textor, DeleteRange.Start),
-                           PositionOf(textor, DeleteRange.End)};
+  const bool removes = !DeleteRange.IsEmpty();
+  TTextRange range{};
+  if (removes) {
+    range = RangeOf(textor, DeleteRange);
+    // The insertion place moves back by what was removed before it.
+    at = AfterRemoval(at, DeleteRange);
+  }
+  if (Content) PositionOf(textor, removes ? BeforeRemoval(at, DeleteRange) : at);
+  if (removes) {
     if (!m_done) {
       Removed.reset(new TKnot(kFragmentName));
       TSchemeSaver saver(fmUndo, 0, Removed.get());
       host->WriteContent(saver, *Removed, range);
     }
     textor.DeleteRange(range);
-    // The insertion place moves back by what was removed before it.
-    if (!(at < DeleteRange.End)) {
-      if (at.Paragraph == DeleteRange.End.Paragraph)
-        at = {DeleteRange.Start.Paragraph,
-              DeleteRange.Start.Offset + at.Offset - DeleteRange.End.Offset};
-      else
-        at.Paragraph -= DeleteRange.End.Paragraph - DeleteRange.Start.Paragraph;
-    } else if (DeleteRange.Start < at) {
-      at = DeleteRange.Start;
-    }
   }
 
   TTextRange inserted{};
@@ -266,12 +288,17 @@ void TTextorEditOperation::UndoOn(TElement *Element) {
   TScheme *scheme = Element->Scheme();
   TEditBrackets brackets(scheme, textor);
 
-  TTextPosition at;
-  if (!InsertedRange.IsEmpty())
-    at = textor.DeleteRange(
-        {PositionOf(textor, InsertedRange.Start), PositionOf(textor, InsertedRange.End)});
+  // Both places are resolved before the text changes (see DoOn).
+  const bool removes = !InsertedRange.IsEmpty();
+  TTextRange inserted{};
+  if (removes) inserted = RangeOf(textor, InsertedRange);
+  const bool restores = Removed && Removed->FirstSub();
+  if (restores)
+    PositionOf(textor,
+               removes ? BeforeRemoval(DeleteRange.Start, InsertedRange) : DeleteRange.Start);
+  if (removes) textor.DeleteRange(inserted);
   TTextPair back = DeleteRange.Start;
-  if (Removed && Removed->FirstSub()) {
+  if (restores) {
     TSchemeLoader loader(scheme, fmUndo, 0, Removed.get(), nullptr);
     const TTextRange restored =
         host->ReadContent(loader, *Removed, PositionOf(textor, DeleteRange.Start), 0, nullptr);

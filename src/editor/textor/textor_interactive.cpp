@@ -104,13 +104,15 @@ void TTextorInteractive::SetTypingAttributes(TTextAttributes *Attributes) {
 TTextAttributes *TTextorInteractive::EditingAttributes() {
   if (TypingAttributes) return TypingAttributes;
   if (!Caret.IsValid()) return nullptr;
-  // Typing goes on with the run it follows; at a paragraph's start, the run there.
+  // Typing goes on with the run it follows; at a paragraph's start, the run there. It never
+  // continues a link or a run's Data.
   TPortion *portion = Caret.Portion;
   if (Caret.Offset == 0) {
     TPortion *before = Caret.Portion ? Caret.Portion->Prev : Caret.Paragraph->LastPortion;
     if (before) portion = before;
   }
-  return portion && portion->Kind() != pkElement ? portion->Attributes : nullptr;
+  return portion && portion->Kind() != pkElement ? ContinuedAttributes(portion->Attributes)
+                                                 : nullptr;
 }
 
 int TTextorInteractive::OrdinaryCursorKind() const {
@@ -486,6 +488,9 @@ void TSchemeTextorInteractive::SetPendingSelection(TPair NewAnchor, TPair NewAct
 }
 
 void TSchemeTextorInteractive::HoldSelection() {
+  // A selection already held (an edit's, not yet applied) is the one that counts: the live
+  // positions may point into text that has changed since.
+  if (m_pending) return;
   TPair anchor, active;
   Textor->PairOf(Anchor, anchor.Paragraph, anchor.Offset);
   Textor->PairOf(Active, active.Paragraph, active.Offset);

@@ -122,7 +122,8 @@ class TTextorInteractive : public TItfObject {
 
   QRect CaretRect();
   // TypingAttributes, or the attributes of the run the caret follows (at a paragraph's
-  // start the run there; none: the paragraph's).
+  // start the run there; none: the paragraph's, also when that run's are a link or carry
+  // Data, which typing never continues).
   TTextAttributes *EditingAttributes();
   void SetTypingAttributes(TTextAttributes *Attributes);
   // The ordinary text cursor kind for the options.
@@ -208,7 +209,8 @@ class TSchemeTextorInteractive : public TTextorInteractive {
 
   void SetPendingSelection(TPair Anchor, TPair Active);
   // Keeps the current selection as pairs, to be applied after a change of the text that is
-  // no edit (an edit leaves its own): positions do not survive a change.
+  // no edit (an edit leaves its own): positions do not survive a change. A selection already
+  // pending stays as it is.
   void HoldSelection();
   // Applies the pending selection when there is one (a pair that no longer resolves is
   // clamped into the text); true when it did.

@@ -260,6 +260,8 @@ void TParagraph::SetParagraphAttributes(TParagraphAttributes *Attributes) {
 }
 
 void TParagraph::SetTextAttributes(TTextAttributes *Attributes) {
+  // A link or Data stays with its run: the paragraph end keeps the default attributes.
+  if (Attributes && Attributes->IsRunBound()) Attributes = nullptr;
   if (Attributes == m_textAttributes) return;
   if (Attributes) Attributes->AddRef();
   if (m_textAttributes) m_textAttributes->Release();

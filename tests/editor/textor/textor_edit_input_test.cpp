@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 
+#include "editor/canvas/device_context_manager.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/textor/rich_attributes.h"
 #include "editor/textor/text_attributes.h"
 #include "foundation/knot.h"
 #include "model/scheme_saver.h"
@@ -105,8 +107,8 @@ TEST_F(TextorInput, CaretAndSelectionNotifications) {
 
 TEST_F(TextorInput, TypingAttributesLastUntilTheCaretMoves) {
   Set("ab|cd");
-  TTextAttributes bold;
-  bold.Data = "bold";
+  TRichTextAttributes bold;
+  bold.Style = fsBold;
   TTextAttributes *shared = InternRef(bold);
   I().SetTypingAttributes(shared);
   EXPECT_EQ(I().EditingAttributes(), shared);
@@ -128,6 +130,38 @@ TEST_F(TextorInput, TypingAttributesLastUntilTheCaretMoves) {
   EXPECT_EQ(I().EditingAttributes(), nullptr);
   History().Clear();
   shared->Release();
+}
+
+// A link or a run's Data stays with its run: typing next to it, or Enter after it, takes
+// the paragraph's attributes; explicit typing attributes still count.
+TEST_F(TextorInput, TypingNeverContinuesALinkOrData) {
+  Set("ab|cd");
+  TTextAttributes data;
+  data.Data = "d";
+  TTextAttributes *withData = InternRef(data);
+  MakeLink(0, 2);
+  I().ApplyPendingSelection();
+  EXPECT_EQ(I().EditingAttributes(), nullptr);
+  Type('x');
+  TTextPosition typed;
+  element->Textor.PositionOf(0, 2, typed);
+  EXPECT_EQ(typed.Portion->Attributes, nullptr);
+  Type('\r');
+  EXPECT_EQ(element->Textor.ParagraphAt(1)->TextAttributes(), nullptr);
+  // Inside a run with Data, as well.
+  TTextPosition a, b;
+  element->Textor.PositionOf(1, 0, a);
+  element->Textor.PositionOf(1, 2, b);
+  I().HoldSelection();
+  element->Textor.SetRangeAttributes({a, b}, withData);
+  I().ApplyPendingSelection();
+  element->Textor.PositionOf(1, 1, a);
+  I().SetCaret(a);
+  EXPECT_EQ(I().EditingAttributes(), nullptr);
+  I().SetTypingAttributes(withData);
+  EXPECT_EQ(I().EditingAttributes(), withData);
+  History().Clear();
+  withData->Release();
 }
 
 // --- Mouse ---

@@ -117,6 +117,55 @@ TEST_F(TextorEditTest, UndoAfterTheFocusLeft) {
   EXPECT_EQ(Text(), "abcd");
 }
 
+// An edit whose stored place no longer exists (the text changed behind the history's back)
+// fails before it changes anything, so nothing is lost: a redo resolves where to insert
+// before removing, an undo where to put back before taking the insertion out.
+struct StalePlaceCase {
+  const char *Name;
+  TTextPairRange DeleteRange;
+  TTextPair InsertAt;
+  const char *Done;     // the text after the edit
+  bool FailOnRedo;      // else on undo
+  const char *Changed;  // the text as changed behind the history's back
+};
+
+class TextorStalePlace : public TextorEditTest,
+                         public ::testing::WithParamInterface<StalePlaceCase> {};
+
+TEST_P(TextorStalePlace, FailsBeforeChangingTheText) {
+  const StalePlaceCase &c = GetParam();
+  Set("a\nb\nc|");
+  auto *operation = element->CreateEditOperation(true);
+  operation->DeleteRange = c.DeleteRange;
+  operation->InsertAt = c.InsertAt;
+  operation->Content = std::make_unique<TKnot>(kFragmentName);
+  AppendCharsItem(*operation->Content, "x", {});
+  operation->Content->AddKnot(kBrItem);
+  AppendCharsItem(*operation->Content, "y", {});
+  operation->Perform();
+  EXPECT_EQ(Text(), QString::fromUtf8(c.Done));
+  if (c.FailOnRedo) History().Undo();
+  I().SetPendingSelection({}, {});
+  element->Textor.SetText(QString::fromUtf8(c.Changed));
+  if (c.FailOnRedo)
+    EXPECT_ANY_THROW(History().Redo());
+  else
+    EXPECT_ANY_THROW(History().Undo());
+  EXPECT_EQ(Text(), QString::fromUtf8(c.Changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextorStalePlace,
+    ::testing::Values(
+        // Removes "a", inserts in the last paragraph; the text loses that paragraph.
+        StalePlaceCase{
+            "RedoInsertionPlaceGone", {{0, 0}, {0, 1}}, {2, 1}, "\nb\ncx\ny", true, "a\nb"},
+        // Removes "c", inserts two paragraphs at the start; the text loses the paragraph
+        // where "c" goes back.
+        StalePlaceCase{
+            "UndoPutBackPlaceGone", {{2, 0}, {2, 1}}, {0, 0}, "x\nya\nb\n", false, "x\nya"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
 TEST_F(TextorEditTest, TypingWithinTheIntervalIsOneStep) {
   Set("|");
   Type('a');

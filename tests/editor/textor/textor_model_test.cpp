@@ -107,6 +107,31 @@ TEST(Textor, SplitParagraphCarriesAttributes) {
   EXPECT_EQ(textor.ParagraphCount(), 3);
 }
 
+// A link or a run's Data belongs to its run: a paragraph end given such attributes (a break
+// typed or read with them, a range over the end) keeps the default ones.
+TEST(Textor, ParagraphEndsTakeNoLinkOrData) {
+  TTestTextor textor;
+  TFontAttributes data = MonoAttributes();
+  data.Data = QStringLiteral("d");
+  TFontAttributes link = MonoAttributes();
+  link.IsLink = 1;
+  link.LinkTarget = QStringLiteral("http://example.org");
+  TRef withData(data);
+  TRef withLink(link);
+  TRef bold(MonoAttributes(fsBold));
+  textor.InsertText(textor.End(), QStringLiteral("ab\r\n"), withData);
+  EXPECT_EQ(textor.LastParagraph->TextAttributes(), nullptr);
+  EXPECT_EQ(textor.FirstParagraph->FirstPortion->Attributes, withData.get());
+  textor.SplitParagraph(textor.End(), withLink);
+  EXPECT_EQ(textor.LastParagraph->TextAttributes(), nullptr);
+  textor.SetRangeAttributes({textor.Start(), textor.End()}, withLink);
+  EXPECT_EQ(textor.FirstParagraph->TextAttributes(), nullptr);
+  EXPECT_EQ(textor.FirstParagraph->FirstPortion->Attributes, withLink.get());
+  // Other attributes still go to the paragraph end.
+  textor.SplitParagraph(textor.End(), bold);
+  EXPECT_EQ(textor.LastParagraph->TextAttributes(), bold.get());
+}
+
 TEST(Textor, DeleteRangeAcrossParagraphsJoinsTheEnds) {
   TTestTextor textor;
   textor.SetText(QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));

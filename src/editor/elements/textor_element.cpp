@@ -222,7 +222,8 @@ TTextAttributes *TTextorElement::DataAttributes(const QString &Data) {
   TRichTextAttributes attributes;
   attributes.Assign(*TextAttributes());
   attributes.Data = Data;
-  return InternRef(attributes);
+  // Interned without a reference: the portions that take it hold theirs.
+  return static_cast<TTextAttributes *>(attributes.Intern());
 }
 
 bool TTextorElement::IsCurrentDataAttributes(const TTextAttributes &Attributes) {
@@ -436,8 +437,11 @@ void TTextorElement::RefreshDataRuns(TParagraph *Paragraph) {
   for (TPortion *p = Paragraph->FirstPortion; p; p = p->Next) {
     TTextAttributes *attributes = p->Attributes;
     if (p->Kind() != pkElement && attributes && !attributes->IsLink &&
-        !attributes->Data.isEmpty() && !IsCurrentDataAttributes(*attributes))
-      stale.push_back({offset, offset + p->Length, DataAttributes(attributes->Data)});
+        !attributes->Data.isEmpty() && !IsCurrentDataAttributes(*attributes)) {
+      TTextAttributes *current = DataAttributes(attributes->Data);
+      current->AddRef();
+      stale.push_back({offset, offset + p->Length, current});
+    }
     offset += p->Length;
   }
   if (stale.empty()) return;

@@ -230,7 +230,7 @@ class TTextorElement : public TCustomDropDownElement,
   // attributes.
   void RefreshDataRuns(TParagraph *Paragraph);
   // The attributes of a run read with Data: the text attributes with Data set (the owner's
-  // with ttfPart); interned, a counted reference.
+  // with ttfPart); interned, without a reference.
   TTextAttributes *DataAttributes(const QString &Data);
   bool IsCurrentDataAttributes(const TTextAttributes &Attributes);
   TRichTextAttributes *ThemeAttributes();

@@ -60,8 +60,7 @@ class TTextorEditHost {
   // Answers the range the inserted content occupies.
   virtual TTextRange ReadContent(TSchemeLoader &Loader, TKnot &Knot, TTextPosition Position,
                                  int Option, TTextAttributes *Attributes);
-  // Attributes for a stored "Chars" item, a counted reference the caller releases; none: the
-  // paragraph's (or the inserting ones).
+  // Attributes for a stored "Chars" item; none: the paragraph's (or the inserting ones).
   virtual TTextAttributes *AttributesFromKnot(TKnot &Item);
   // The inline element of a portion as an item of Knot; by default inline elements are not
   // written.

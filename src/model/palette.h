@@ -42,6 +42,18 @@ struct TPaletteItemState {
   bool Checked = false;
 };
 
+// How the palette window shows one command: filled from the item, then adjusted by the
+// focused element (TVisualElement::TunePaletteItem), for example by the owner of a part.
+struct TPaletteItemTune {
+  TNode *Parent = nullptr;  // the group or item under which the command is shown
+  QString Caption;
+  int SmallImage = -1;
+  int LargeImage = -1;
+  uint16_t Flags = 0;
+  int RadioGroup = 0;
+  QString Letter;  // the Ctrl letter; empty: the window numbers the button
+};
+
 // What the palette needs from the editor, which it cannot call directly: the command
 // operations of visual elements and the sounds of their sheet. The editor installs them at
 // start-up (PaletteHooks, a seam of the hooks registry). Without them no element handles a

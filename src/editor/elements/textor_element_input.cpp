@@ -9,7 +9,6 @@
 #include "editor/elements/textor_element.h"
 #include "editor/sheet/sheet.h"
 #include "editor/textor/rich_attributes.h"
-#include "editor/textor/textor_clipboard.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/knot.h"
@@ -336,37 +335,9 @@ void TTextorElement::DeleteSelection() { TTextorEditHost::DeleteSelection(); }
 
 void TTextorElement::CopyText() { TTextorEditHost::CopyText(); }
 
-void TTextorElement::Copy() {
-  if (!m_interactive || !m_interactive->HasSelection()) return;
-  std::unique_ptr<TKnot> fragment(
-      SaveFragment(m_interactive->GetSelection(), fmCopy, foAbsolutePaths));
-  PutFragmentOnClipboard(fragment->SaveToText(), SelectionPlainText());
-  CloseDropDown();
-}
+void TTextorElement::Copy() { TTextorEditHost::Copy(); }
 
-// The program's own fragment on the clipboard may come damaged or made up by another
-// program: one that does not read cleanly as a fragment is refused (the caller beeps), and
-// one whose reading fails is refused too, the edit having left the text as it was.
-bool TTextorElement::Paste() {
-  const TClipboardText clipboard = ReadClipboardText();
-  if (clipboard.Fragment.isEmpty()) return TTextorEditHost::Paste();
-  try {
-    TKnot fragment;
-    fragment.LoadFromText(clipboard.Fragment);
-    if (fragment.IsCorrupt() || fragment.Name() != kFragmentName) return false;
-    if (IsRich()) {
-      Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
-    } else if (AcceptsTypedInput()) {
-      ReplaceSelection(IsPlainFragment(fragment) ? FragmentPlainText(fragment) : clipboard.Plain);
-    } else {
-      return false;
-    }
-  } catch (const std::exception &) {
-    return false;
-  }
-  CloseDropDown();
-  return true;
-}
+bool TTextorElement::Paste() { return TTextorEditHost::Paste(); }
 
 // --- Children ---
 

@@ -10,6 +10,7 @@
 #include "editor/sheet/visual_element.h"
 #include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
+#include "editor/textor/textor_clipboard.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 #include "foundation/knot.h"
@@ -303,50 +304,64 @@ void TTextorEditHost::Copy() {
   if (!interactive || !interactive->HasSelection()) return;
   std::unique_ptr<TKnot> fragment(
       SaveFragment(interactive->GetSelection(), fmCopy, foAbsolutePaths));
-  const QString text =
-      IsPlainFragment(*fragment) ? FragmentPlainText(*fragment) : fragment->SaveToText();
-  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  PutFragmentOnClipboard(fragment->SaveToText(), SelectionPlainText());
   CloseDropDown();
 }
 
+namespace {
+
+// Plain text that opens like a fragment (copied as text by an earlier build, or typed out)
+// is read as one; only such text is parsed, since pasted text may be long.
+bool OpensLikeFragment(const QString &Text) {
+  int start = 0;
+  while (start < Text.size() && Text[start].isSpace()) ++start;
+  return QStringView(Text).mid(start).startsWith(QString(QLatin1Char('<') + kFragmentName));
+}
+
+// Reads Text as a fragment into Fragment; false when it does not read cleanly as one.
+bool ReadFragment(const QString &Text, TKnot &Fragment) {
+  try {
+    Fragment.LoadFromText(Text);
+  } catch (const std::exception &) {
+    return false;
+  }
+  return !Fragment.IsCorrupt() && Fragment.Name() == kFragmentName;
+}
+
+}  // namespace
+
+// The program's own fragment on the clipboard may come damaged or made up by another
+// program: one that does not read cleanly as a fragment is refused (the caller beeps), and
+// one whose reading fails is refused too, the edit having left the text as it was. Plain
+// text that only looks like a fragment and does not read as one is pasted as text.
 bool TTextorEditHost::Paste() {
-  QClipboard *clipboard = QGuiApplication::clipboard();
-  const QString text = clipboard ? clipboard->text() : QString();
-  bool pasted = false;
-  if (text.isEmpty()) {
-    pasted = PasteData();
-  } else {
-    TKnot fragment;
-    bool isFragment = false;
-    // Only what opens like a fragment is parsed: pasted text may be long.
-    int start = 0;
-    while (start < text.size() && text[start].isSpace()) ++start;
-    if (QStringView(text).mid(start).startsWith(QString(QLatin1Char('<') + kFragmentName))) {
-      // A damaged fragment is only text.
-      try {
-        fragment.LoadFromText(text);
-        isFragment = !fragment.IsCorrupt() && fragment.Name() == kFragmentName;
-      } catch (...) {
-        isFragment = false;
-      }
-    }
-    // An edit that fails (a fragment whose elements refuse their knots) has left the text as
-    // it was: the paste is refused.
-    try {
-      if (isFragment && HoldsRichContent()) {
-        Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
-        pasted = true;
-      } else if (AcceptsTypedInput()) {
-        ReplaceSelection(isFragment && IsPlainFragment(fragment) ? FragmentPlainText(fragment)
-                                                                 : text);
-        pasted = true;
-      }
-    } catch (const std::exception &) {
+  const TClipboardText clipboard = ReadClipboardText();
+  TKnot fragment;
+  bool isFragment = false;
+  if (!clipboard.Fragment.isEmpty()) {
+    if (!ReadFragment(clipboard.Fragment, fragment)) return false;
+    isFragment = true;
+  } else if (clipboard.Plain.isEmpty()) {
+    if (!PasteData()) return false;
+    CloseDropDown();
+    return true;
+  } else if (OpensLikeFragment(clipboard.Plain)) {
+    isFragment = ReadFragment(clipboard.Plain, fragment);
+  }
+  try {
+    if (isFragment && HoldsRichContent()) {
+      Edit(ekSelection, nullptr, false, 0, fmCopy, &fragment);
+    } else if (AcceptsTypedInput()) {
+      ReplaceSelection(isFragment && IsPlainFragment(fragment) ? FragmentPlainText(fragment)
+                                                               : clipboard.Plain);
+    } else {
       return false;
     }
+  } catch (const std::exception &) {
+    return false;
   }
-  if (pasted) CloseDropDown();
-  return pasted;
+  CloseDropDown();
+  return true;
 }
 
 void TTextorEditHost::InteractiveNotified(int Kind, intptr_t Param1, intptr_t) {

@@ -2,9 +2,10 @@
 // The editor's start-up registration: one line per unit that registers palette items.
 #include "editor/editor_units.h"
 
-#include "editor/textor/rich_attributes.h"
+#include "editor/elements/path_elements.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/titled_elements.h"
+#include "editor/textor/rich_attributes.h"
 
 namespace corvina {
 
@@ -12,6 +13,7 @@ void RegisterEditorUnits() {
   RichTextPalette();
   TitledPalette();
   SimpleElementsPalette();
+  PathElementsPalette();
 }
 
 }  // namespace corvina

@@ -2,6 +2,7 @@
 // The editor's start-up registration: one line per unit that registers palette items.
 #include "editor/editor_units.h"
 
+#include "editor/elements/comment_elements.h"
 #include "editor/elements/name_field.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/titled_elements.h"
@@ -15,6 +16,7 @@ void RegisterEditorUnits() {
   TitledPalette();
   SimpleElementsPalette();
   NamingPalette();
+  CommonElementsPalette();
   // Titled elements store their expand button and description under these keys, beside
   // parts that may be named by the user.
   OwnerKnotKeys().Add(QStringLiteral("Expanded"));

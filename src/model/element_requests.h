@@ -26,6 +26,10 @@ enum : int {
   rqExpandButtonEmpty = 9,
   // A part changed what its owner lays out (its size depends on its state).
   rqLayoutChanged = 11,
+  // Which element kind a text inserts for image data (a pasted or dropped picture): P1
+  // points at the `const TElementClass *` answer, which the text that knows sets. A part
+  // text passes it on to its owner.
+  rqImageDataClass = 100,
 };
 
 }  // namespace corvina

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/simple_elements.h"
+#include "editor/sheet/sheet.h"
 #include "editor/textor/textor_row.h"
 #include "model/classes.h"
 
@@ -26,6 +26,20 @@ TCustomCommentElement::TCustomCommentElement(const TElementInit &Init) : TTextor
 
 void TCustomCommentElement::CollectChildKinds(TElementClassList &List) {
   ClassesGroups().AddGroupTo(List, cgCommentContent);
+}
+
+intptr_t TCustomCommentElement::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqImageDataClass && P1)
+    if (const TElementClass *kind = ImageElementClass()) {
+      *reinterpret_cast<const TElementClass **>(P1) = kind;
+      return 1;
+    }
+  return TTextorElement::HandleMessage(Code, P1, P2);
+}
+
+const TElementClass *&TCustomCommentElement::ImageElementClass() {
+  static const TElementClass *kind = nullptr;
+  return kind;
 }
 
 // --- TDescriptionField ---

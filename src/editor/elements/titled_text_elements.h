@@ -8,13 +8,19 @@
 namespace corvina {
 
 // A comment-like text: rich content, links, the comment font; it holds the elements of the
-// comment-content class group.
+// comment-content class group, and image data put into it becomes an image element.
 class TCustomCommentElement : public TTextorElement {
   CORVINA_ELEMENT(TCustomCommentElement)
  public:
   explicit TCustomCommentElement(const TElementInit &Init);
 
   void CollectChildKinds(TElementClassList &List) override;
+  // Answers rqImageDataClass with ImageElementClass when there is one.
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
+
+  // The kind that holds image data in comments: set at start-up by the unit that defines
+  // the image element; none until then (the request then goes unanswered).
+  static const TElementClass *&ImageElementClass();
 };
 
 // The description of an element: a comment that floats beside its owner (a visual child of

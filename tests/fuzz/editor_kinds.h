@@ -8,13 +8,16 @@
 
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
-#include "editor/sheet/messages_sign_element.h"
-#include "editor/sheet/panel_element.h"
+#include "editor/elements/comment_elements.h"
+#include "editor/elements/frame_elements.h"
+#include "editor/elements/sign_elements.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/simple_text_elements.h"
 #include "editor/elements/textor_element.h"
 #include "editor/elements/titled_elements.h"
 #include "editor/elements/titled_text_elements.h"
+#include "editor/sheet/messages_sign_element.h"
+#include "editor/sheet/panel_element.h"
 #include "editor/sheet/unaccepted_element.h"
 #include "model/classes.h"
 
@@ -59,7 +62,11 @@ class TEditorKindsForFuzzing {
             &TDescriptionField::StaticClass(),
             &TPanelElement::StaticClass(),
             &TUnacceptedElement::StaticClass(),
-            &TMessagesSignElement::StaticClass()};
+            &TMessagesSignElement::StaticClass(),
+            &TElement_Comment::StaticClass(),
+            &TElement_LogicFrame::StaticClass(),
+            &TElement_Star::StaticClass(),
+            &TElement_Stop::StaticClass()};
   }
 
  private:

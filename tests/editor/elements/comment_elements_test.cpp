@@ -289,6 +289,70 @@ TEST_F(CommonElements, ACaptionHoldsSignsOnly) {
   EXPECT_EQ(held, ClassesGroups().GetGroups(p.SignGroup));
 }
 
+// --- Keys ---
+
+class FrameKeys : public CommonElements {
+ protected:
+  void Key(int Code, QChar Typed = QChar(), Qt::KeyboardModifiers Shift = Qt::NoModifier) {
+    int key = Code;
+    sheet.KeyDown(key, Shift);
+    if (key && !Typed.isNull()) sheet.KeyPress(Typed);
+    key = Code;
+    sheet.KeyUp(key, Shift);
+  }
+  void Type(const QString &Text) {
+    for (QChar c : Text) sheet.KeyPress(c);
+  }
+  static QString TextOf(TVisualElement *E) { return static_cast<TTextorElement *>(E)->Text(); }
+};
+
+TEST_F(FrameKeys, TheUserTypesTheCaptionMovesDownIntoTheContentAndCollapsesWithTheButton) {
+  auto *frame = ShownAt<TElement_LogicFrame>(QPoint(10, 10));
+  TLogicFrameCaptionField *caption = frame->Caption();
+  caption->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_EQ(sheet.Focused(), caption);
+  Type(QStringLiteral("Plans"));
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(caption->Text(), QStringLiteral("Plan"));
+  // The caption is a multi-line comment text: Enter breaks it, and the title row grows
+  // with it while the content stays below.
+  const int oneLine = caption->Height();
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Type(QStringLiteral("B"));
+  EXPECT_EQ(caption->Text(), QStringLiteral("Plan\r\nB"));
+  EXPECT_GT(caption->Height(), oneLine);
+  EXPECT_GE(frame->Content()->Top(), caption->Top() + caption->Height());
+
+  // Down goes from the caption into the content below it.
+  Key(Qt::Key_Down);
+  ASSERT_EQ(sheet.Focused(), frame->Content());
+  Type(QStringLiteral("one"));
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Type(QStringLiteral("two"));
+  Key(Qt::Key_Tab, QLatin1Char('\t'));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(TextOf(frame->Content()), QStringLiteral("one\r\ntwo\t"));
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(TextOf(frame->Content()), QStringLiteral("one\r\ntwo"));
+
+  // Collapsing from the button hides the content, and the focus leaves it: typing then
+  // never reaches the hidden text.
+  frame->ExpandButton()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_EQ(sheet.Focused(), frame->ExpandButton());
+  Key(Qt::Key_Space, QLatin1Char(' '));
+  EXPECT_FALSE(frame->IsExpanded());
+  EXPECT_FALSE(frame->Content()->IsVisible());
+  Type(QStringLiteral("zz"));
+  EXPECT_EQ(TextOf(frame->Content()), QStringLiteral("one\r\ntwo"));
+  // Undo takes back the collapse first, then the typing.
+  scheme.UndoRedo()->Undo();
+  EXPECT_TRUE(frame->IsExpanded());
+  EXPECT_EQ(TextOf(frame->Content()), QStringLiteral("one\r\ntwo"));
+  while (scheme.UndoRedo()->NextUndo()) scheme.UndoRedo()->Undo();
+  EXPECT_EQ(TextOf(frame->Content()), QString());
+  EXPECT_EQ(caption->Text(), QString());
+}
+
 // --- Storing ---
 
 TEST_F(CommonElements, AFrameInATextRoundTripsByteForByte) {

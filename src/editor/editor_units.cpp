@@ -5,6 +5,7 @@
 #include "editor/elements/comment_elements.h"
 #include "editor/elements/name_field.h"
 #include "editor/elements/simple_elements.h"
+#include "editor/elements/table_element.h"
 #include "editor/elements/titled_elements.h"
 #include "editor/textor/rich_attributes.h"
 #include "model/names.h"
@@ -17,6 +18,7 @@ void RegisterEditorUnits() {
   SimpleElementsPalette();
   NamingPalette();
   CommonElementsPalette();
+  TablePalette();
   // Titled elements store their expand button and description under these keys, beside
   // parts that may be named by the user.
   OwnerKnotKeys().Add(QStringLiteral("Expanded"));

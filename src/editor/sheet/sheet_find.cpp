@@ -70,8 +70,10 @@ bool TSheet::FindNext(bool Forward, TFindData &Search) {
       // Entering in the direction puts a text's caret at the end the search comes from,
       // also when the wrap lands on the element that is already focused.
       next->TakeFocus(true, Forward, QString(), fromChild, std::nullopt);
-      if (m_focused != next) break;
-      current = next;
+      // An element may hand the focus on entering to one of its own children (a table to a
+      // cell): the search goes on there.
+      if (m_focused != next && !(m_focused && next->IsAncestorOf(m_focused))) break;
+      current = m_focused;
     }
     // Nothing found: the focus and the selection go back to where the search started.
     if (!found && start->Sheet() == this)

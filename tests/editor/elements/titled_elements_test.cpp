@@ -404,9 +404,9 @@ TEST_F(Titled, LooksExpandedCollapsedAndDescribed) {
 
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   RegisterEditorUnits();
-  const test::TPaletteUnits units = {test::kUnitFramework, test::kUnitRichText,
-                                     test::kUnitTitled,    test::kUnitSimpleElements,
-                                     test::kUnitNaming,    test::kUnitCommonElements};
+  const test::TPaletteUnits units = {
+      test::kUnitFramework, test::kUnitRichText,       test::kUnitTitled, test::kUnitSimpleElements,
+      test::kUnitNaming,    test::kUnitCommonElements, test::kUnitTables};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);
   test::ExpectPaletteItemDetails(units);

@@ -98,10 +98,16 @@ class TCustomTableElement : public TVisualElement {
   void PaintContent(TCustomSheetCanvas &Canvas, int Flags) override;
   void Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) override;
   void CancelMode() override;
+  bool Paste() override;
   bool CanDelete() override;
   bool CanCopyText() override;
+  bool CanCopy() override;
+  bool CanPaste() override;
   void DeleteSelection() override;
   void CopyText() override;
+  // The selected lines go to the clipboard under the program's own type for table lines,
+  // with their plain text beside.
+  void Copy() override;
   int GetCursor(QPoint Point) override;
   // The cells row by row, from the one the search last left (the first or last cell when it
   // comes from outside); a table never matches itself.

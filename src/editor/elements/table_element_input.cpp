@@ -2,6 +2,7 @@
 // Tables: focus, cells, keys, mouse, line selection, line edits, commands and the palette.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <algorithm>
 
 #include "editor/canvas/beep.h"
@@ -31,6 +32,10 @@ void AddCommand(TCommandList &List, TPaletteNode *Node) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
 }
+
+// The MIME type of copied table lines: the knot text of a "TableLines" knot.
+const QString kLinesMimeType = QStringLiteral("application/x-corvina-table-lines");
+const QString kLinesRoot = QStringLiteral("TableLines");
 
 // Runs a line edit through the scheme's history; false when it was refused.
 bool PerformEdit(TTableEditOperation *Operation) {
@@ -256,6 +261,8 @@ int TCustomTableElement::GetCursor(QPoint Point) {
       return crTableDragMove;
     case thDragCopy:
       return crTableDragCopy;
+    case thNoDrop:
+      return crTableNoDrop;
     default:
       return 0;
   }
@@ -342,6 +349,74 @@ bool TCustomTableElement::DropLines(TCustomTableElement *Source, int Kind, TLine
   }
   if (scheme) scheme->EndUndoGroup();
   return done;
+}
+
+bool TCustomTableElement::CanCopy() { return m_interaction && m_interaction->HasSelection(); }
+
+bool TCustomTableElement::CanPaste() {
+  const QClipboard *clipboard = QGuiApplication::clipboard();
+  const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+  return m_interaction && !IsReadOnly() && data && data->hasFormat(kLinesMimeType);
+}
+
+void TCustomTableElement::Copy() {
+  if (!CanCopy()) return;
+  const int kind = m_interaction->LineKind();
+  const TLineRange lines = m_interaction->Selection();
+  TKnot knot(kLinesRoot);
+  knot.SetLocalOptions(koList);
+  knot.WriteInteger(QStringLiteral("Kind"), kind);
+  QString plain;
+  {
+    TSchemeSaver saver(fmCopy, 0, &knot);
+    saver.WriteHeader();
+    if (kind == tlkColumns)
+      WriteLines(saver, knot, lines, {0, RowCount()}, true, false);
+    else
+      WriteLines(saver, knot, {0, ColumnCount()}, lines, false, true);
+  }
+  const TLineRange columns = kind == tlkColumns ? lines : TLineRange{0, ColumnCount()};
+  const TLineRange rows = kind == tlkRows ? lines : TLineRange{0, RowCount()};
+  for (int r = rows.First; r < rows.Last; ++r) {
+    if (r > rows.First) plain += QStringLiteral("\r\n");
+    for (int c = columns.First; c < columns.Last; ++c) {
+      if (c > columns.First) plain += QLatin1Char('\t');
+      Cell(c, r)->CollectText(plain);
+    }
+  }
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  auto *data = new QMimeData;
+  data->setData(kLinesMimeType, knot.SaveToText().toUtf8());
+  data->setText(plain);
+  clipboard->setMimeData(data);
+}
+
+// Copied lines go in at the insertion point in place of the selected lines. Lines copied as
+// columns paste only while columns are selected (rows likewise), and only when they fit:
+// another program may put anything under the type, so a knot that does not read cleanly is
+// refused as well.
+bool TCustomTableElement::Paste() {
+  if (!CanPaste()) return false;
+  const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(kLinesMimeType);
+  auto knot = std::make_unique<TKnot>();
+  try {
+    knot->LoadFromText(QString::fromUtf8(bytes));
+  } catch (const EError &) {
+    return false;
+  }
+  if (knot->IsCorrupt() || knot->Name() != kLinesRoot) return false;
+  const int kind = m_interaction->LineKind();
+  if (knot->ReadInteger(u"Kind", -1) != kind) return false;
+  try {
+    CheckLines(*knot, kind);
+  } catch (const EError &) {
+    return false;
+  }
+  const TLineRange selected = m_interaction->Selection();
+  const int at = m_interaction->HasSelection() ? selected.First : m_interaction->Insertion();
+  return PerformEdit(
+      new TTableEditOperation(this, kind, selected, at, std::move(knot), fmCopy, 0, true));
 }
 
 bool TCustomTableElement::CanDelete() {

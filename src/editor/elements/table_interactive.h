@@ -44,6 +44,8 @@ enum : int {
   crTableRowsBeam = 31,
   crTableDragMove = 32,
   crTableDragCopy = 33,
+  // The system's no-drop sign, which the sheet window shows for this number.
+  crTableNoDrop = -22,
 };
 
 // The line interaction: which kind of lines is selected, where inserted lines go, the

@@ -58,8 +58,13 @@ const QHash<int, QCursor> &ProgramCursors() {
 
 }  // namespace
 
+// Not one of the program's images: the system's sign that nothing can be dropped here (a
+// table's lines dragged where they cannot go).
+constexpr int kSystemNoDropCursor = -22;
+
 QCursor TextorCursor(int Number) {
   if (Number == crSystemHand) return QCursor(Qt::PointingHandCursor);
+  if (Number == kSystemNoDropCursor) return QCursor(Qt::ForbiddenCursor);
   const auto &cursors = ProgramCursors();
   const auto found = cursors.find(Number);
   return found != cursors.end() ? *found : QCursor(Qt::ArrowCursor);

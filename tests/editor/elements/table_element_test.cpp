@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QStringList>
+#include <functional>
 #include <set>
 
 #include "editor/editor_units.h"
@@ -33,7 +37,35 @@ class TElement_TestTableText : public TTextorElement {
   }
 };
 
+// A table that counts how often its grid is laid out as a whole.
+class TElement_TestCountingTable : public TElement_Table {
+  CORVINA_ELEMENT(TElement_TestCountingTable)
+ public:
+  using TElement_Table::TElement_Table;
+  // Every layout of the whole grid measures column 0 once.
+  int MinColumnWidth(int Index) override {
+    if (Index == 0) ++Layouts;
+    return 0;
+  }
+  int Layouts = 0;
+};
+
+// A rich text that holds counting tables.
+class TElement_TestCountingText : public TTextorElement {
+  CORVINA_ELEMENT(TElement_TestCountingText)
+ public:
+  explicit TElement_TestCountingText(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses);
+    SetTextFlags(ttfRich | ttfNoTextWidthLimit);
+  }
+  void CollectChildKinds(TElementClassList &List) override {
+    List.push_back(&TElement_TestCountingTable::StaticClass());
+  }
+};
+
 CORVINA_DEFINE_ELEMENT(TElement_TestTableText, TTextorElement)
+CORVINA_DEFINE_ELEMENT(TElement_TestCountingTable, TElement_Table)
+CORVINA_DEFINE_ELEMENT(TElement_TestCountingText, TTextorElement)
 
 namespace {
 
@@ -200,6 +232,35 @@ TEST_F(Table, ColumnsTakeTheirWidestCellAndRowsTheirTallest) {
   narrow->SetText(QStringLiteral("an even much longer text than that"));
   EXPECT_EQ(CellAt(table, 1, 1)->Width(), narrow->Width());
   EXPECT_EQ(table->Width(), narrow->Left() + narrow->Width() + CellAt(table, 0, 0)->Left());
+}
+
+TEST_F(Table, TheGridIsLaidOutOncePerChange) {
+  auto *counting = Top<TElement_TestCountingText>();
+  Show(counting);
+  QString stored = QStringLiteral("<E><TestCountingTable>");
+  for (int r = 0; r < 40; ++r)
+    stored += QStringLiteral("<Row><Cell Value=\"row %1\"/><Cell/><Cell Value=\"x\"/></Row>").arg(r);
+  LoadText(counting, stored + QStringLiteral("</TestCountingTable></E>"));
+  auto *table = dynamic_cast<TElement_TestCountingTable *>(counting->FirstChild());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->RowCount(), 40);
+  EXPECT_EQ(table->Layouts, 1) << "loading";
+  const int top = table->Cell(0, 39)->Top();
+  EXPECT_GT(top, table->Cell(0, 38)->Top());
+  for (const auto &[name, change] : std::vector<std::pair<const char *, std::function<void()>>>{
+           {"deleting", [&] { table->DeleteLines(tlkRows, {0, 20}); }},
+           {"undo", [&] {
+              table->EnterLineSelection(tlkRows, 0);
+              table->Interaction()->Select({0, 10});
+              ASSERT_TRUE(table->DeleteSelectedLines());
+              table->Layouts = 0;
+              History().Undo();
+            }},
+           {"inserting", [&] { ASSERT_TRUE(table->InsertEmptyLine(tlkColumns)); }}}) {
+    table->Layouts = 0;
+    change();
+    EXPECT_EQ(table->Layouts, 1) << name;
+  }
 }
 
 TEST_F(Table, DeletingEveryRowLeavesAnEmptyBox) {
@@ -426,6 +487,33 @@ TEST_F(Table, UndoOfAColumnDeletionRestoresTheCellsExactly) {
   EXPECT_EQ(Grid(*table), QStringLiteral("a/c"));
   History().Undo();
   EXPECT_EQ(Saved(text), before);
+}
+
+TEST_F(Table, CopiedLinesPasteWhereTheyFit) {
+  TElement_Table *table = Shown(QStringLiteral("a,b,c/d,e,f"));
+  table->EnterLineSelection(tlkColumns, 0);
+  table->Interaction()->Select({0, 1});
+  ASSERT_TRUE(table->CanCopy());
+  table->Copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\r\nd"));
+  Press(table, Qt::Key_End);
+  ASSERT_TRUE(table->Paste());
+  EXPECT_EQ(Grid(*table), QStringLiteral("a,b,c,a/d,e,f,d"));
+  History().Undo();
+  EXPECT_EQ(Grid(*table), QStringLiteral("a,b,c/d,e,f"));
+  // Columns do not paste while rows are selected, nor into a table of another height.
+  table->Interaction()->SetLineKind(tlkRows, 2);
+  EXPECT_FALSE(table->Paste());
+  TElement_Table *taller = Shown(QStringLiteral("1/2/3"));
+  taller->EnterLineSelection(tlkColumns, 1);
+  EXPECT_FALSE(taller->Paste());
+  EXPECT_EQ(Grid(*taller), QStringLiteral("1/2/3"));
+  // Something else under the type is refused.
+  auto *data = new QMimeData;
+  data->setData(QStringLiteral("application/x-corvina-table-lines"), "<Oops><Row><Cell/>");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_FALSE(taller->Paste());
+  EXPECT_EQ(Grid(*taller), QStringLiteral("1/2/3"));
 }
 
 // --- Keys ---

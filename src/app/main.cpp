@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <cstring>
 
+#include "database/field_definition_units.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
 #include "foundation/hooks.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[]) {
   // Every higher layer installs itself into the lower ones before anything runs.
   corvina::InstallEditorHooks();
   corvina::RegisterEditorUnits();
+  corvina::RegisterDatabaseUnits();
 #ifndef NDEBUG
   for (const QString &name : corvina::MissingHooks())
     qWarning("No hooks installed for the seam %s", qPrintable(name));

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The structure text of a database document: its field definitions, namespace and compile.
+#pragma once
+
+#include <functional>
+
+#include "database/compiled_structure.h"
+#include "editor/elements/textor_element.h"
+#include "model/name_element.h"
+#include "model/namespace.h"
+
+namespace corvina {
+
+class TCustomFieldElement;
+class TReservedKeys;
+
+// The keys a record writes beside its fields' values: those of every element ("ID" in
+// undo snapshots), its expand button ("Expanded"), its description ("Description"), its
+// columns ("RecordColumn-" and a number) and its zones' buttons ("CollapsableZoneExpanded"
+// and a number). A field named like one of them would be stored over the record's own
+// state, so the structure refuses such names.
+const TReservedKeys &RecordKnotKeys();
+
+// The name "Description" reserved in the structure's namespace.
+class TMetaDescriptionElement : public TNameElement {
+  CORVINA_ELEMENT(TMetaDescriptionElement)
+ public:
+  using TNameElement::TNameElement;
+  ~TMetaDescriptionElement() override;
+
+  QString Name() override { return QStringLiteral("Description"); }
+  uint8_t ItemKindFlags() override { return kItemReserved; }
+};
+
+// The structure text: a rich text of field definitions, each on a paragraph of its own,
+// with the namespace the definitions' names stand in and the compiled structure.
+//
+// It compiles after it is loaded. Inside a scheme's update bracket the names are not
+// checked yet, so it compiles once the bracket closes, after the namespace's check.
+class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
+  CORVINA_ELEMENT(TMetaElement)
+ public:
+  explicit TMetaElement(const TElementInit &Init);
+  ~TMetaElement() override;
+
+  TNamespace *Namespace() const { return m_namespace; }
+  TMetaDescriptionElement *DescriptionName() const { return m_description; }
+  const TMetaNodes &Nodes() const { return m_nodes; }
+  bool HasRowBreaks() const { return m_hasRowBreaks; }
+  // Called after each compilation.
+  std::function<void()> OnStructureChanged;
+
+  // Compiles the structure now, or once the scheme's update bracket closes.
+  void Compile();
+  TMetaFieldNode *FindFieldNode(const QString &Name) const { return m_nodes.FindFieldNode(Name); }
+  TCustomFieldElement *FindField(const QString &Name) const;
+
+  TNamespace *GeneralElementsNamespace() override { return m_namespace; }
+  void CollectChildKinds(TElementClassList &List) override;
+  void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
+  void Load(TSchemeLoader &Loader, TKnot &Knot) override;
+  void QueuedCheck() override;
+  int ThemeElement() override;
+
+ private:
+  void CompileNow();
+
+  TNamespace *m_namespace = nullptr;
+  TMetaDescriptionElement *m_description = nullptr;
+  TMetaNodes m_nodes;
+  bool m_hasRowBreaks = false;
+  bool m_compileQueued = false;
+};
+
+}  // namespace corvina

@@ -406,5 +406,81 @@ TEST_F(FieldDefinitionTest, ActivatingADefinitionPutsTheCaretInItsCaption) {
   EXPECT_EQ(sheet.Focused(), d->CaptionPart());
 }
 
+class FieldDefinitionTyping : public FieldDefinitionTest {
+ protected:
+  void Press(int Key, Qt::KeyboardModifiers Shift = Qt::NoModifier) {
+    int key = Key;
+    sheet.KeyDown(key, Shift);
+  }
+  void Type(const QString &Text) {
+    for (QChar c : Text) sheet.KeyPress(c);
+  }
+  QStringList Fields() {
+    meta->Compile();
+    QStringList names;
+    for (TMetaFieldNode *n : meta->Nodes().FieldNodes()) names << n->Field()->NameText();
+    return names;
+  }
+};
+
+TEST_F(FieldDefinitionTyping, TypingNameAndCaptionWithTheKeysAUserPresses) {
+  auto *d = Insert<TCustomFieldElement>(palette.Text);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(Fields(), QStringList({"TextField1"}));
+  // The caret starts in the caption; Enter ends editing of the one-line text.
+  d->Activate();
+  ASSERT_EQ(sheet.Focused(), d->CaptionPart());
+  Type(QStringLiteral("Titel"));
+  Press(Qt::Key_Backspace);
+  Press(Qt::Key_Backspace);
+  Type(QStringLiteral("le"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(d->CaptionText(), QStringLiteral("Title"));
+  // The name: all of it replaced, then a character it may not hold.
+  d->NameField()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  d->NameField()->SelectAll();
+  Type(QStringLiteral("Book"));
+  EXPECT_EQ(d->NameText(), QStringLiteral("Book"));
+  EXPECT_EQ(Fields(), QStringList({"Book"}));
+  Type(QStringLiteral("-"));
+  d->NameField()->Check();
+  EXPECT_EQ(Fields(), QStringList());
+  Press(Qt::Key_Backspace);
+  d->NameField()->Check();
+  EXPECT_EQ(Fields(), QStringList({"Book"}));
+  // Delete at the start takes the first letter; a name may not begin with a digit.
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Delete);
+  Type(QStringLiteral("1"));
+  d->NameField()->Check();
+  EXPECT_EQ(d->NameText(), QStringLiteral("1ook"));
+  EXPECT_EQ(Fields(), QStringList());
+  EXPECT_FALSE(Messages(d->NameField()).isEmpty());
+  // A name holds no tab.
+  Press(Qt::Key_Tab);
+  sheet.KeyPress(u'\t');
+  EXPECT_EQ(d->NameText(), QStringLiteral("1ook"));
+}
+
+TEST_F(FieldDefinitionTyping, InsertedDefinitionsKeepTheirNamesThroughUndoAndRedo) {
+  Insert<TCustomFieldElement>(palette.Text);
+  auto *columns = Insert<TElement_TwoColumns>(palette.TwoColumns);
+  ASSERT_NE(columns, nullptr);
+  ASSERT_TRUE(columns->First()->InsertNewElement(palette.Text));
+  auto *inner = dynamic_cast<TCustomFieldElement *>(Elements(columns->First()).at(0));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->NameText(), QStringLiteral("TextField2"));
+  structure.UndoRedo()->Undo();
+  EXPECT_TRUE(Elements(columns->First()).empty());
+  EXPECT_EQ(Fields(), QStringList({"TextField1"}));
+  structure.UndoRedo()->Redo();
+  ASSERT_EQ(Elements(columns->First()).size(), 1u);
+  inner = dynamic_cast<TCustomFieldElement *>(Elements(columns->First()).at(0));
+  EXPECT_EQ(inner->NameText(), QStringLiteral("TextField2"));
+  EXPECT_EQ(Fields(), QStringList({"TextField1", "TextField2"}));
+  // The pending name is never written into a document.
+  EXPECT_FALSE(Saved().contains(QStringLiteral("NamePending")));
+}
+
 }  // namespace
 }  // namespace corvina

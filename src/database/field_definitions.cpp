@@ -3,6 +3,7 @@
 #include "database/field_definitions.h"
 
 #include "database/field_definition_units.h"
+#include "database/meta_element.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/simple_text_elements.h"
 #include "editor/elements/titled_text_elements.h"
@@ -192,6 +193,11 @@ void TCustomFieldElement::GetPartName(TElement *Part, const TSchemeFiler *Filer,
       PartName(Part, m_useInSearch, "UseInSearch", Name))
     return;
   TNamedElement::GetPartName(Part, Filer, Name);
+}
+
+intptr_t TCustomFieldElement::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqDestroying && !IsDestroying()) TellStructureOfGoing(this);
+  return TNamedElement::HandleMessage(Code, P1, P2);
 }
 
 void TCustomFieldElement::InitNew() {

@@ -76,6 +76,7 @@ class TCustomFieldElement : public TNamedElement {
 
   void GetPartHint(TElement *Part, QString &Text) override;
   void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   void InitNew() override;
   void AncestryChanged() override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;

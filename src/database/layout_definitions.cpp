@@ -3,6 +3,7 @@
 #include "database/layout_definitions.h"
 
 #include "database/field_definition_units.h"
+#include "database/meta_element.h"
 #include "editor/elements/textor_element.h"
 #include "editor/elements/titled_text_elements.h"
 #include "foundation/localization.h"
@@ -32,10 +33,20 @@ TElement_Break::TElement_Break(const TElementInit &Init) : TCustomSmallImageElem
   SetOptions(Options() | voCanDisable);
 }
 
+intptr_t TElement_Break::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqDestroying && !IsDestroying()) TellStructureOfGoing(this);
+  return TCustomSmallImageElement::HandleMessage(Code, P1, P2);
+}
+
 int TElement_Break::ImageIndex() { return FieldSmallImage(0); }
 
 TElement_Line::TElement_Line(const TElementInit &Init) : TCustomSmallImageElement(Init) {
   SetOptions(Options() | voCanDisable);
+}
+
+intptr_t TElement_Line::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqDestroying && !IsDestroying()) TellStructureOfGoing(this);
+  return TCustomSmallImageElement::HandleMessage(Code, P1, P2);
 }
 
 int TElement_Line::ImageIndex() { return FieldSmallImage(1); }
@@ -46,6 +57,11 @@ TElement_TwoColumns::TElement_TwoColumns(const TElementInit &Init) : TTitledElem
   SetTitleOptions(TitleOptions() | toFrameB);
   m_first = CreateColumn();
   m_second = CreateColumn();
+}
+
+intptr_t TElement_TwoColumns::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqDestroying && !IsDestroying()) TellStructureOfGoing(this);
+  return TTitledElement::HandleMessage(Code, P1, P2);
 }
 
 TElement_TwoColumns::~TElement_TwoColumns() { BeginDestroy(); }
@@ -101,6 +117,11 @@ TElement_CollapsableZone::TElement_CollapsableZone(const TElementInit &Init)
     content->SetInputFlags(kHoldsElementsInputFlags);
     content->SetKindFlags(content->KindFlags() | ekValueRequired);
   }
+}
+
+intptr_t TElement_CollapsableZone::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
+  if (Code == rqDestroying && !IsDestroying()) TellStructureOfGoing(this);
+  return TTitledElementWithContent::HandleMessage(Code, P1, P2);
 }
 
 TElement_CollapsableZone::~TElement_CollapsableZone() { BeginDestroy(); }

@@ -14,6 +14,7 @@ class TElement_Break : public TCustomSmallImageElement {
   CORVINA_ELEMENT(TElement_Break)
  public:
   explicit TElement_Break(const TElementInit &Init);
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   int ImageIndex() override;
 };
 
@@ -22,6 +23,7 @@ class TElement_Line : public TCustomSmallImageElement {
   CORVINA_ELEMENT(TElement_Line)
  public:
   explicit TElement_Line(const TElementInit &Init);
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   int ImageIndex() override;
 };
 
@@ -31,6 +33,7 @@ class TElement_TwoColumns : public TTitledElement {
   CORVINA_ELEMENT(TElement_TwoColumns)
  public:
   explicit TElement_TwoColumns(const TElementInit &Init);
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   ~TElement_TwoColumns() override;
 
   TTextorElement *First() const { return m_first; }
@@ -53,6 +56,7 @@ class TElement_CollapsableZone : public TTitledElementWithContent {
   CORVINA_ELEMENT(TElement_CollapsableZone)
  public:
   explicit TElement_CollapsableZone(const TElementInit &Init);
+  intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   ~TElement_CollapsableZone() override;
 
   TTextorElement *CaptionPart() const { return m_caption; }

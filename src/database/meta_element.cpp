@@ -55,6 +55,24 @@ TCustomFieldElement *TMetaElement::FindField(const QString &Name) const {
   return node ? node->Field() : nullptr;
 }
 
+void TMetaElement::DefinitionGoing(TVisualElement *Definition) {
+  if (IsDestroying()) return;
+  bool referred = false;
+  for (TNode *n = m_nodes.FirstSub(); n && !referred; n = n->NextInTree())
+    referred = static_cast<TMetaItemNode *>(n)->Definition == Definition;
+  if (!referred) return;
+  m_nodes.Clear();
+  m_hasRowBreaks = false;
+  if (TScheme *scheme = Scheme(); scheme && scheme->IsUpdating()) {
+    m_compileQueued = true;
+    scheme->QueueCheck(this);
+  }
+}
+
+void TellStructureOfGoing(TVisualElement *Element) {
+  if (auto *meta = Element->FindAncestor<TMetaElement>()) meta->DefinitionGoing(Element);
+}
+
 void TMetaElement::Compile() {
   if (IsDestroying()) return;
   if (TScheme *scheme = Scheme(); scheme && scheme->IsUpdating()) {

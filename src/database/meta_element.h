@@ -21,6 +21,9 @@ class TReservedKeys;
 // state, so the structure refuses such names.
 const TReservedKeys &RecordKnotKeys();
 
+// Tells the structure text above Element, if any, that Element is being freed.
+void TellStructureOfGoing(TVisualElement *Element);
+
 // The name "Description" reserved in the structure's namespace.
 class TMetaDescriptionElement : public TNameElement {
   CORVINA_ELEMENT(TMetaDescriptionElement)
@@ -54,6 +57,10 @@ class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
   void Compile();
   TMetaFieldNode *FindFieldNode(const QString &Name) const { return m_nodes.FindFieldNode(Name); }
   TCustomFieldElement *FindField(const QString &Name) const;
+  // A definition or layout item of the structure is being freed: the nodes that refer to it
+  // go at once (all of them: a node list is never left half valid), and the structure
+  // compiles again when the scheme's update bracket closes.
+  void DefinitionGoing(TVisualElement *Definition);
 
   TNamespace *GeneralElementsNamespace() override { return m_namespace; }
   void CollectChildKinds(TElementClassList &List) override;

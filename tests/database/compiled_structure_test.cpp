@@ -228,5 +228,27 @@ TEST_F(CompiledStructureTest, AStructureLoadedInABracketLeavesItsDuplicatesOut) 
   EXPECT_EQ(FieldOrder(), QStringList({"a"}));
 }
 
+TEST_F(CompiledStructureTest, FreeingADefinitionNeverLeavesNodesThatReferToIt) {
+  LoadItems(Text("a") + Zone("Z", Text("b") + Columns(Text("c"), kBreak)) + Text("d"));
+  ASSERT_EQ(FieldOrder(), QStringList({"a", "b", "c", "d"}));
+  // Freed outside a bracket: the nodes go, and the next compile brings the rest back.
+  delete Elements().at(0);
+  EXPECT_EQ(Dump(meta->Nodes()), QString());
+  EXPECT_EQ(meta->FindFieldNode(QStringLiteral("a")), nullptr);
+  meta->Compile();
+  EXPECT_EQ(FieldOrder(), QStringList({"b", "c", "d"}));
+  // Inside a bracket the structure compiles again when it closes.
+  structure.BeginUpdate();
+  delete Elements().at(0);
+  EXPECT_EQ(Dump(meta->Nodes()), QString());
+  structure.EndUpdate();
+  EXPECT_EQ(Dump(meta->Nodes()), QStringLiteral("Field d\n"));
+  // An item that no node refers to (a duplicate) leaves the nodes alone.
+  LoadItems(Text("a") + Text("A") + Text("b"));
+  ASSERT_EQ(FieldOrder(), QStringList({"b"}));
+  delete Elements().at(0);
+  EXPECT_EQ(FieldOrder(), QStringList({"b"}));
+}
+
 }  // namespace
 }  // namespace corvina

@@ -4,6 +4,7 @@
 
 #include "database/field_definitions.h"
 #include "database/layout_definitions.h"
+#include "editor/elements/frame_elements.h"
 #include "editor/elements/textor_element.h"
 #include "editor/textor/textor_element_portion.h"
 #include "model/element_messages.h"
@@ -68,9 +69,8 @@ struct TCompiler {
     }
     // A logic frame is a folder: its content belongs to the structure as if it stood in
     // its place. (Comments and every other kind define nothing.)
-    if (Element->ClassType().ClassName() == QLatin1String("TElement_LogicFrame"))
-      if (auto *frame = dynamic_cast<TTitledElementWithContent *>(Element))
-        Walk(dynamic_cast<TTextorElement *>(frame->Content()), Parent, Box, Root);
+    if (auto *frame = dynamic_cast<TElement_LogicFrame *>(Element))
+      Walk(dynamic_cast<TTextorElement *>(frame->Content()), Parent, Box, Root);
   }
 };
 

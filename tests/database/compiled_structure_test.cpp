@@ -1,29 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tests of compiling a structure text: the node list, boxes, columns, row breaks, what is left out.
-#include "model/classes.h"
 #include "structure_fixture.h"
 
 namespace corvina {
-namespace test {
-
-// A folder like the logic frame of documents: its content belongs to the structure.
-class TElement_LogicFrame : public TTitledElementWithContent {
-  CORVINA_ELEMENT(TElement_LogicFrame)
- public:
-  explicit TElement_LogicFrame(const TElementInit &Init) : TTitledElementWithContent(Init) {
-    CreateContent();
-    if (auto *text = dynamic_cast<TTextorElement *>(Content())) {
-      text->SetTextFlags(text->TextFlags() | ttfRich | ttfElementsOnOwnParagraphs);
-      text->SetInputFlags(0x20);
-    }
-  }
-  void CollectPartChildKinds(TElement *, TElementClassList &List) override {
-    ClassesGroups().AddGroupTo(List, FieldDefinitionsGroup());
-  }
-};
-CORVINA_DEFINE_ELEMENT(TElement_LogicFrame, TTitledElementWithContent)
-
-}  // namespace test
 
 namespace {
 
@@ -78,13 +57,6 @@ QString Dump(const TNode &Root, int Depth = 0) {
 
 class CompiledStructureTest : public StructureFixture {
  protected:
-  CompiledStructureTest() {
-    static const bool registered = [] {
-      ClassesGroups().Register(cgTextLevel, &test::TElement_LogicFrame::StaticClass());
-      return true;
-    }();
-    (void)registered;
-  }
   void LoadItems(const QString &Items) {
     Load(QStringLiteral("<Meta>") + Items + QStringLiteral("</Meta>"));
   }
@@ -121,7 +93,12 @@ TEST_F(CompiledStructureTest, ATableOfStructuresCompilesToTheExpectedNodes) {
       {"a zone inside a column has no box outside it",
        Zone("Z", Columns(Zone("Y", Text("a")), Text("b"))),
        "Zone Z\nFirst @Z\n  Zone Y\n  Field a @Y\nSecond @Z\n  Field b\n", true},
-      {"a logic frame's content stands in its place", Frame(Text("a")), "Field a\n", false},
+      {"a logic frame's content stands in its place; comments define nothing",
+       QStringLiteral("<Comment><Chars Value=\"note\"/></Comment><Br/>") +
+           Frame(Text("a") + Frame(kBreak + Text("b"))),
+       "Field a\nBreak\nField b\n", true},
+      {"a zone holds definitions only: a logic frame in it is not taken",
+       Zone("Z", Frame(Text("a")) + Text("b")), "Zone Z\nField b @Z\n", true},
       {"an empty structure", QString(), QString(), false},
   };
   for (const TCase &c : cases) {

@@ -3,6 +3,7 @@
 #include "editor/editor_units.h"
 
 #include "editor/elements/comment_elements.h"
+#include "editor/elements/data_elements.h"
 #include "editor/elements/name_field.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/table_element.h"
@@ -19,6 +20,7 @@ void RegisterEditorUnits() {
   NamingPalette();
   CommonElementsPalette();
   TablePalette();
+  DataElementsPalette();
   // Titled elements store their expand button and description under these keys, beside
   // parts that may be named by the user.
   OwnerKnotKeys().Add(QStringLiteral("Expanded"));

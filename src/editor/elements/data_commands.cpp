@@ -396,6 +396,8 @@ const TDataElementsPalette &DataElementsPalette() {
     p.Bmp = new TSchemePaletteItem(p.FormatGroup, 80, 2789, 2795, image(3), 0x540);
     p.Ico = new TSchemePaletteItem(p.FormatGroup, 70, 2790, 2796, image(3), 0x540);
     p.Cur = new TSchemePaletteItem(p.FormatGroup, 60, 2791, 2797, image(3), 0x540);
+    // The six formats are one radio group: the checked one is the value's format.
+    for (TSchemePaletteItem *item : {p.Png, p.Jpeg, p.Gif, p.Bmp, p.Ico, p.Cur}) item->SetState(1);
     p.Load = new TSchemePaletteItem(f.Actions, 40, 2802, 2803, image(4), 0x152);
     p.SaveFile = new TSchemePaletteItem(f.Actions, 30, 2804, 2805, image(5), 0x112);
     p.Image = new TElementPaletteItem(f.Insert, 100, &TElement_Image::StaticClass(), 2812, 2813,

@@ -397,6 +397,61 @@ TEST_F(DataElements, StoredEditingFilesAreTakenOnlyInTheProgramsOwnFormAndPlace)
   EXPECT_EQ(ReadAll(foreign), QByteArray("user's file"));
 }
 
+TEST_F(DataElements, EnterFollowsTheEditorGroupAndTheCommandsFollowTheState) {
+  TElement_Image *image = ShownImage();
+  int dialogs = 0;
+  DataElementHooks().ChooseOpenFile = [&dialogs](const QStringList &) {
+    ++dialogs;
+    return QString();
+  };
+  std::vector<QString> opened;
+  OutsideEditingHooks().OpenWithDefault = [&opened](const QString &File, QString &) {
+    opened.push_back(File);
+    return true;
+  };
+  TExternalEditorSettings &bitmaps = DataElementSettings().EditorFor(dtPng);
+  const struct {
+    const char *name;
+    bool hasValue;
+    bool pngAllowed;
+    int action;
+    int beeps, dialogs, opened;
+  } cases[] = {
+      {"value, default application", true, true, eaDefault, 0, 0, 1},
+      {"value, no outside editing", true, true, eaNone, 1, 0, 0},
+      {"empty, PNG allowed: the placeholder is edited", false, true, eaDefault, 0, 0, 1},
+      {"empty, PNG not allowed: the load dialog", false, false, eaDefault, 0, 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (image->IsExternalEditing()) CancelOutsideEditing(*image);
+    image->SetData(c.hasValue ? QStringLiteral("png") : QString(),
+                   c.hasValue ? Png(4, 4) : QByteArray());
+    image->SetAllowedTypes(c.pngAllowed ? 0x3FFF : 0x3FFF & ~(1 << dtPng));
+    bitmaps.DefaultAction().SetValue(c.action);
+    beeps = dialogs = 0;
+    opened.clear();
+    TPaletteItemState state;
+    image->GetCommandState(DataElementsPalette().Edit, state);
+    EXPECT_EQ(state.Enabled, c.opened > 0);
+    int key = Qt::Key_Return;
+    image->KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(dialogs, c.dialogs);
+    ASSERT_EQ(int(opened.size()), c.opened);
+    if (c.opened) {
+      EXPECT_TRUE(image->IsExternalEditing());
+      EXPECT_EQ(opened[0], image->ExternalEditingFileName());
+      EXPECT_EQ(image->Type(), QStringLiteral("png"));
+      image->GetCommandState(DataElementsPalette().Apply, state);
+      EXPECT_TRUE(state.Enabled);
+    }
+  }
+  if (image->IsExternalEditing()) CancelOutsideEditing(*image);
+  bitmaps.DefaultAction().SetValue(eaDefault);
+}
+
 TEST(OutsideEditingFiles, RiskyTypesAndTheExecuteBitAsk) {
   QTemporaryDir folder;
   const struct {

@@ -406,7 +406,7 @@ TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   RegisterEditorUnits();
   const test::TPaletteUnits units = {
       test::kUnitFramework, test::kUnitRichText,       test::kUnitTitled, test::kUnitSimpleElements,
-      test::kUnitNaming,    test::kUnitCommonElements, test::kUnitTables};
+      test::kUnitNaming,    test::kUnitCommonElements, test::kUnitTables, test::kUnitDataElements};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);
   test::ExpectPaletteItemDetails(units);

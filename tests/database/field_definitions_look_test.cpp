@@ -79,5 +79,81 @@ TEST_P(FieldDefinitionLook, EveryKindOnTheSheet) {
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, FieldDefinitionLook, ::testing::Values(0, 1, 2));
 
+// The items of an element's title: parts by their keys, labels in quotes, "<" for the
+// expand button, "img" and the offset of a small image of the field strip, "|" after an
+// item that ends its row (the last row ends at the last item), "^" for top alignment.
+QString TitleItems(TCustomTitledElement *E) {
+  QStringList out;
+  for (const TTitleItem &item : E->Title()->Items()) {
+    QString text;
+    switch (item.Kind) {
+      case tikLabel:
+        text = u'"' + item.Text + u'"';
+        break;
+      case tikExpandButton:
+        text = QStringLiteral("<");
+        break;
+      case tikSmallImage:
+        text = QStringLiteral("img%1").arg(item.Value - FieldSmallImage(0));
+        break;
+      case tikContainer:
+      case tikElement:
+        item.Element->GetKnotName(nullptr, text);
+        if (item.Kind == tikContainer) text = u'[' + text + u']';
+        if (item.Alignment == taTop) text += QStringLiteral("^");
+        break;
+      default:
+        text = QStringLiteral("?");
+    }
+    out << text + (item.EndsRow ? QStringLiteral(" |") : QString());
+  }
+  return out.join(u' ');
+}
+std::string Items(TCustomTitledElement *E) { return TitleItems(E).toStdString(); }
+
+TEST_F(FieldDefinitionLook, TitleItemsOfEachKindCollapsedAndExpanded) {
+  const TFieldDefinitionsPalette &p = FieldDefinitionsPalette();
+  const QString head = QStringLiteral("< Name \"caption\" Caption img7 Hint");
+  struct TCase {
+    TElementPaletteItem *Item;
+    QString Expanded;  // after the first row
+  };
+  const TCase cases[] = {
+      {p.Text,
+       " | NeedValue | UseInSearch | \"predefined values\" | [PredefinedValues] | "
+       "\"default value\" DefaultValue"},
+      {p.Number,
+       " | NeedValue | UseInSearch | \"predefined values\" | [PredefinedValues] | "
+       "\"default value\" DefaultValue"},
+      {p.Boolean, " | \"default value\" DefaultValue"},
+      {p.Memo, " | NeedValue | UseInSearch"},
+      {p.Image, " | NeedValue"},
+      {p.FileName, " | NeedValue"},
+      {p.Path, " | NeedValue"},
+      {p.DateTime, " | NeedValue | UseInSearch | \"mask\" Mask | InitByNow"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Item->ElementClass()->ClassName().toStdString());
+    auto *d = Insert<TCustomFieldElement>(c.Item);
+    ASSERT_NE(d, nullptr);
+    d->LayOut();
+    EXPECT_EQ(Items(d), head.toStdString());
+    d->SetExpanded(true);
+    d->LayOut();
+    QString expected = head + c.Expanded;
+    EXPECT_EQ(Items(d), (expected).toStdString());
+  }
+  auto *columns = Insert<TElement_TwoColumns>(p.TwoColumns);
+  columns->LayOut();
+  EXPECT_EQ(Items(columns), (QStringLiteral("First^ Second^")).toStdString());
+  auto *zone = Insert<TElement_CollapsableZone>(p.CollapsableZone);
+  zone->LayOut();
+  EXPECT_EQ(Items(zone),
+            (QStringLiteral("< img5 \"caption\" Caption | [Content] |")).toStdString());
+  zone->SetExpanded(false);
+  zone->LayOut();
+  EXPECT_EQ(Items(zone), (QStringLiteral("< img5 \"caption\" Caption")).toStdString());
+}
+
 }  // namespace
 }  // namespace corvina

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The look of field definitions in the structure text at each text size, painted to PNG.
+#include "editor/elements/simple_elements.h"
+#include "model/palette_table.h"
 #include "structure_fixture.h"
 
 namespace corvina {
@@ -153,6 +155,19 @@ TEST_F(FieldDefinitionLook, TitleItemsOfEachKindCollapsedAndExpanded) {
   zone->SetExpanded(false);
   zone->LayOut();
   EXPECT_EQ(Items(zone), (QStringLiteral("< img5 \"caption\" Caption")).toStdString());
+}
+
+TEST_F(FieldDefinitionLook, LabelsAndBoxesSpeakTheInterfaceLanguage) {
+  test::TLanguageScope german(1031);
+  auto *d = Insert<TElement_DateTimeField>(FieldDefinitionsPalette().DateTime);
+  ASSERT_NE(d, nullptr);
+  d->SetExpanded(true);
+  d->LayOut();
+  const QString items = TitleItems(d);
+  EXPECT_TRUE(items.contains(QStringLiteral("\"Beschriftung\""))) << items.toStdString();
+  EXPECT_TRUE(items.contains(QStringLiteral("\"Maske\""))) << items.toStdString();
+  EXPECT_EQ(d->InitByNowPart()->Caption(), QStringLiteral("mit jetzt vorbelegen"));
+  EXPECT_EQ(d->NeedValuePart()->Caption(), QStringLiteral("Wert erforderlich"));
 }
 
 }  // namespace

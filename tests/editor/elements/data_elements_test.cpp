@@ -16,6 +16,7 @@
 #include "editor/canvas/beep.h"
 #include "editor/canvas/sheet_settings.h"
 #include "editor/elements/outside_editing.h"
+#include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/element_messages.h"
@@ -395,6 +396,46 @@ TEST_F(DataElements, StoredEditingFilesAreTakenOnlyInTheProgramsOwnFormAndPlace)
   ASSERT_TRUE(element->IsExternalEditing());
   CancelOutsideEditing(*element);
   EXPECT_EQ(ReadAll(foreign), QByteArray("user's file"));
+}
+
+TEST_F(DataElements, FilesLoadSaveAndDropWithTheirExtensionAsType) {
+  QTemporaryDir folder;
+  TElement_Image *image = ShownImage();
+  const QByteArray gif = EncodePicture(QImage(3, 2, QImage::Format_RGB32), TPictureFormat::Gif);
+  WriteFile(folder.filePath(QStringLiteral("PIC.GIF")), gif);
+  WriteFile(folder.filePath(QStringLiteral("notes.txt")), "text");
+
+  EXPECT_FALSE(image->DropFiles({folder.filePath(QStringLiteral("notes.txt"))}));
+  EXPECT_TRUE(image->DropFiles(
+      {folder.filePath(QStringLiteral("notes.txt")), folder.filePath(QStringLiteral("PIC.GIF"))}));
+  EXPECT_EQ(image->Type(), QStringLiteral("gif"));
+  EXPECT_EQ(image->Value(), gif);
+  scheme.UndoRedo()->Undo();
+  EXPECT_TRUE(image->Value().isEmpty());
+
+  try {
+    image->LoadFromFile(folder.filePath(QStringLiteral("absent.png")));
+    ADD_FAILURE() << "a missing file loads";
+  } catch (const EError &error) {
+    EXPECT_TRUE(error.Message().startsWith(QStringLiteral("File not found: "))) << error.what();
+  }
+
+  // The dialogs: the image element puts All Files last; saving writes the raw bytes.
+  QStringList offered;
+  DataElementHooks().ChooseOpenFile = [&](const QStringList &Filters) {
+    offered = Filters;
+    return folder.filePath(QStringLiteral("PIC.GIF"));
+  };
+  QString saveFilter;
+  DataElementHooks().ChooseSaveFile = [&](const QString &Filter) {
+    saveFilter = Filter;
+    return folder.filePath(QStringLiteral("out.gif"));
+  };
+  ASSERT_TRUE(image->ChooseAndLoad());
+  EXPECT_EQ(offered.last(), QStringLiteral("All Files (*)"));
+  ASSERT_TRUE(image->ChooseAndSave());
+  EXPECT_EQ(saveFilter, QStringLiteral("GIF (*.gif)"));
+  EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("out.gif"))), gif);
 }
 
 TEST_F(DataElements, EnterFollowsTheEditorGroupAndTheCommandsFollowTheState) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <new>
 
 #include "foundation/localization.h"
 #include "foundation/version.h"
@@ -45,7 +46,7 @@ TNameElement::TNameElement(const TElementInit &Init) : TElement(Init) {}
 
 TNameElement::~TNameElement() {
   BeginDestroy();
-  m_item.reset();
+  FreeItem();
   m_namespace = nullptr;
 }
 
@@ -68,21 +69,28 @@ void TNameElement::RefreshNamespace() {
 }
 
 void TNameElement::NamespaceChanged() {
-  m_item.reset();
+  FreeItem();
   if (!m_namespace || !m_register || IsDestroying()) return;
-  m_item = std::make_unique<TNameElementNamespaceItem>(m_namespace, this);
+  m_item = new (m_itemPlace) TNameElementNamespaceItem(m_namespace, this);
   m_item->Register();
+}
+
+void TNameElement::FreeItem() {
+  if (!m_item) return;
+  TNameElementNamespaceItem *item = m_item;
+  m_item = nullptr;
+  item->~TNameElementNamespaceItem();
 }
 
 void TNameElement::NamespaceFreed() {
   m_namespace = nullptr;
-  m_item.reset();
+  FreeItem();
 }
 
 intptr_t TNameElement::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
   const intptr_t result = TElement::HandleMessage(Code, P1, P2);
   if (Code == rqDestroying) {
-    m_item.reset();
+    FreeItem();
     m_namespace = nullptr;
   }
   return result;
@@ -97,12 +105,12 @@ void TNameElement::IDChanged(int OldID) {
   TElement::IDChanged(OldID);
   if (m_item && m_namespace) {
     const QString key = m_item->Key();
-    m_namespace->SendEvent(neKeyChanged, m_item.get(), &key);
+    m_namespace->SendEvent(neKeyChanged, m_item, &key);
   }
 }
 
 void TNameElement::NameChanged() {
-  if (m_item && m_namespace) m_namespace->SendEvent(neNameChanged, m_item.get());
+  if (m_item && m_namespace) m_namespace->SendEvent(neNameChanged, m_item);
 }
 
 // --- Inside values ---

@@ -44,7 +44,7 @@ class TNameElement : public TElement {
   ~TNameElement() override;
 
   TNamespace *Namespace() const { return m_namespace; }
-  TNamespaceOwnItem *Item() const { return m_item.get(); }
+  TNamespaceOwnItem *Item() const { return m_item; }
   bool RegisterFlag() const { return m_register; }
   void SetRegisterFlag(bool Value);
 
@@ -74,9 +74,13 @@ class TNameElement : public TElement {
   friend class TNameElementNamespaceItem;
   void RefreshNamespace();
   void NamespaceFreed();
+  void FreeItem();
 
   TNamespace *m_namespace = nullptr;
-  std::unique_ptr<TNamespaceOwnItem> m_item;
+  // The item lives inside the element, so that a name costs no allocation of its own;
+  // m_item points at it while it exists (it is cleared before the item's destructor runs).
+  TNameElementNamespaceItem *m_item = nullptr;
+  alignas(TNameElementNamespaceItem) unsigned char m_itemPlace[sizeof(TNameElementNamespaceItem)];
   bool m_register = true;
 };
 

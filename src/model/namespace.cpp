@@ -104,7 +104,7 @@ TNamespace::~TNamespace() {
   for (TNamespaceOwnItem *item : items) item->m_prevOwn = item->m_nextOwn = nullptr;
   m_firstOwn = m_lastOwn = nullptr;
   m_ownCount = 0;
-  m_index.clear();
+  m_index.Clear();
   for (TNamespaceOwnItem *item : items) {
     item->m_space = nullptr;
     item->m_indexed = false;
@@ -173,7 +173,7 @@ void TNamespace::UnregisterOwnItem(TNamespaceOwnItem *Item) {
   // While the namespace is being freed, its listeners have been told already
   // (neNamespaceFreed) and the index goes as a whole.
   if (IsDestroying()) {
-    if (!m_index.isEmpty()) m_index.clear();
+    if (!m_index.IsEmpty()) m_index.Clear();
     Item->m_indexed = false;
   } else {
     Unindex(Item);
@@ -216,7 +216,7 @@ void TNamespace::Index(TNamespaceItem *Item) {
   Item->m_indexed = !name.isEmpty();
   if (!Item->m_indexed) return;
   Item->m_indexHash = NameHash(name);
-  TNamespaceItem *&first = m_index[Item->m_indexHash];
+  TNamespaceItem *&first = m_index.Head(Item->m_indexHash);
   Item->m_nextSameHash = first;
   first = Item;
   m_dirtyKeys.push_back(Item->m_indexHash);
@@ -224,14 +224,14 @@ void TNamespace::Index(TNamespaceItem *Item) {
 
 void TNamespace::Unindex(TNamespaceItem *Item) {
   if (!Item->m_indexed) return;
-  auto it = m_index.find(Item->m_indexHash);
-  if (it != m_index.end()) {
-    for (TNamespaceItem **p = &it.value(); *p; p = &(*p)->m_nextSameHash)
+  if (m_index.First(Item->m_indexHash)) {
+    TNamespaceItem *&head = m_index.Head(Item->m_indexHash);
+    for (TNamespaceItem **p = &head; *p; p = &(*p)->m_nextSameHash)
       if (*p == Item) {
         *p = Item->m_nextSameHash;
         break;
       }
-    if (!it.value()) m_index.erase(it);
+    if (!head) m_index.Erase(Item->m_indexHash);
   }
   Item->m_nextSameHash = nullptr;
   m_dirtyKeys.push_back(Item->m_indexHash);
@@ -288,10 +288,8 @@ bool ComesBefore(bool ACover, uint64_t AOrder, uint64_t ASub, bool BCover, uint6
 
 TNamespaceItem *TNamespace::FindItem(const QString &Name) const {
   if (Name.isEmpty()) return nullptr;
-  auto it = m_index.constFind(NameHash(Name));
-  if (it == m_index.cend()) return nullptr;
   TNamespaceItem *best = nullptr;
-  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash) {
+  for (TNamespaceItem *item = m_index.First(NameHash(Name)); item; item = item->m_nextSameHash) {
     if (item->Name() != Name) continue;
     if (!best || ComesBefore(item->m_cover, item->m_order, item->m_subOrder, best->m_cover,
                              best->m_order, best->m_subOrder))
@@ -302,9 +300,7 @@ TNamespaceItem *TNamespace::FindItem(const QString &Name) const {
 
 bool TNamespace::IsNameTaken(const QString &Name) const {
   if (Name.isEmpty()) return false;
-  auto it = m_index.constFind(NameHash(Name));
-  if (it == m_index.cend()) return false;
-  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash)
+  for (TNamespaceItem *item = m_index.First(NameHash(Name)); item; item = item->m_nextSameHash)
     if (SameName(item->Name(), Name)) return true;
   return false;
 }
@@ -335,11 +331,11 @@ void TNamespace::Recheck() {
 void TNamespace::QueuedCheck() { Recheck(); }
 
 void TNamespace::CheckGroup(size_t Hash, std::vector<TNamespaceOwnItem *> &Touched) {
-  auto it = m_index.constFind(Hash);
-  if (it == m_index.cend()) return;
+  TNamespaceItem *first = m_index.First(Hash);
+  if (!first) return;
   std::vector<TNamespaceItem *> &group = m_group;
   group.clear();
-  for (TNamespaceItem *item = it.value(); item; item = item->m_nextSameHash) {
+  for (TNamespaceItem *item = first; item; item = item->m_nextSameHash) {
     if (!item->m_cover) {
       auto *own = static_cast<TNamespaceOwnItem *>(item);
       own->m_pending = uint8_t((own->m_status & ~kCheckBits) | nsAccepted);

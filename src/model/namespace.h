@@ -2,7 +2,6 @@
 // Namespaces: items that stand in them, the uniqueness check, connections, references.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "model/element.h"
+#include "model/name_index.h"
 
 namespace corvina {
 
@@ -265,7 +265,7 @@ class TNamespace : public TElement {
   std::list<TNamespaceConnection *> m_connections;
   // Items by NameHash of their names (empty names are not indexed). Names with one hash
   // are told apart by SameName wherever it matters.
-  QHash<size_t, TNamespaceItem *> m_index;
+  TNameIndex m_index;
   // What changed since the last check: own items and name keys.
   std::vector<TNamespaceOwnItem *> m_dirtyItems;  // entries of items gone meanwhile are null
   std::vector<size_t> m_dirtyKeys;                // name hashes; may repeat

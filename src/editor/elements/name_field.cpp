@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_theme.h"
+#include "editor/elements/reference_sign.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
 #include "model/element_messages.h"
@@ -103,6 +107,7 @@ void TNameField::SetFlags(uint8_t Flags) {
   if (Flags == m_flags) return;
   const uint8_t changed = m_flags ^ Flags;
   m_flags = Flags;
+  if (changed & nfHideEmptyImage) RefreshImage();
   if (changed & nfRegister) RefreshRegistration();
   if ((changed & nfUniqueCheck) && m_item && m_namespace) m_namespace->ItemChanged(m_item.get());
 }
@@ -111,7 +116,62 @@ void TNameField::SetImageIndex(int Index) {
   if (Index == m_imageIndex) return;
   m_imageIndex = Index;
   if (m_item && m_namespace) m_namespace->SendEvent(neImageChanged, m_item.get());
+  RefreshImage();
   Invalidate();
+}
+
+bool TNameField::ShowsImage() {
+  return ImageIndex() >= 0 && !((m_flags & nfHideEmptyImage) && Text().isEmpty());
+}
+
+void TNameField::RefreshImage() {
+  const bool shown = ShowsImage();
+  if (shown == m_imageShown) return;
+  m_imageShown = shown;
+  // The text moves by the image's width: lay it out again.
+  if (IsDestroying()) return;
+  Textor().Invalidate();
+  FitToText();
+  Invalidate();
+}
+
+namespace {
+
+constexpr int kKindImageSize = 12;  // the character images
+
+// The gap between the kind image and the name.
+int KindImageGap(TVisualElement *Element) {
+  return Element->Sheet() ? Element->Sheet()->Canvas().Theme().Images(stiChar).Gap : 2;
+}
+
+}  // namespace
+
+void TNameField::GetPadding(QMargins &Rect) {
+  TTextorElement::GetPadding(Rect);
+  m_imageShown = ShowsImage();
+  if (!m_imageShown) return;
+  // The image takes the place of the padding's last gap, as in image-and-text boxes.
+  const int gap = KindImageGap(this);
+  Rect.setLeft(std::max(Rect.left() - gap, 0) + kKindImageSize + gap);
+}
+
+QRect TNameField::ImageRect() {
+  if (!ShowsImage()) return {};
+  QMargins padding;
+  TTextorElement::GetPadding(padding);
+  const int left = std::max(padding.left() - KindImageGap(this), 0);
+  QRect client;
+  GetClientRect(client);
+  // Centred on the first row, where the name stands.
+  const int rowHeight = FirstRowHeight() > 0 ? FirstRowHeight() : client.height();
+  const int top = client.top() + (rowHeight - kKindImageSize) / 2;
+  return QRect(client.left() + left, top, kKindImageSize, kKindImageSize);
+}
+
+void TNameField::PaintFrame(TCustomSheetCanvas &Canvas) {
+  TTextorElement::PaintFrame(Canvas);
+  const QRect image = ImageRect();
+  if (!image.isEmpty()) Canvas.DrawCharImage(image.left(), image.top(), ImageIndex());
 }
 
 void TNameField::SetNamespace(TNamespace *Space) {
@@ -141,11 +201,91 @@ TNamespace *TNameField::FindNamespace() {
 
 void TNameField::RefreshNamespace() { SetNamespace(IsDestroying() ? nullptr : FindNamespace()); }
 
+// --- The reference sign ---
+
+void TNameField::RefreshReferenceSign() {
+  // While the field is being freed the sign, a part, goes with it: it is not freed here,
+  // in the middle of the request that walks the field's parts.
+  if (IsDestroying()) {
+    m_referenceSign = nullptr;
+    return;
+  }
+  TSheet *sheet = Sheet();
+  const bool wanted =
+      sheet && sheet->Root() && IsVisible() && m_item && m_item->ReferenceCount() > 0;
+  if (!wanted) {
+    FreeReferenceSign();
+    return;
+  }
+  if (m_referenceSign) {
+    m_referenceSign->Invalidate();
+  } else {
+    m_referenceSign = TElement::NewPart<TReferenceSignElement>(this, nullptr, this);
+    m_referenceSign->SetVisualParent(sheet->Root());
+  }
+  PlaceReferenceSign();
+}
+
+void TNameField::FreeReferenceSign() {
+  if (!m_referenceSign) return;
+  TReferenceSignElement *sign = m_referenceSign;
+  m_referenceSign = nullptr;
+  delete sign;
+}
+
+void TNameField::PlaceReferenceSign() {
+  if (!m_referenceSign || !Sheet() || IsDestroying()) return;
+  TVisualElement *root = Sheet()->Root();
+  const int h = m_referenceSign->Height();
+  const QPoint p = root->FromSheet(ToSheet(QPoint(0, Height() - h)));
+  m_referenceSign->SetBounds(p.x(), p.y(), m_referenceSign->Width(), h, m_referenceSign->Descent());
+}
+
+void TNameField::GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) {
+  if (Part && Part == m_referenceSign) {
+    Name = QStringLiteral("ReferenceSign");
+    return;
+  }
+  TTextorElement::GetPartName(Part, Filer, Name);
+}
+
+bool TNameField::ShouldSavePart(const TSchemeSaver &Saver, TElement *Part) {
+  // Made again from the references; not even an undo snapshot keeps it.
+  if (Part && Part == m_referenceSign) return false;
+  return TTextorElement::ShouldSavePart(Saver, Part);
+}
+
+void TNameField::BoundsChanged(const QRect &OldBounds, int OldDescent) {
+  TTextorElement::BoundsChanged(OldBounds, OldDescent);
+  PlaceReferenceSign();
+}
+
+void TNameField::PositionChanged() {
+  TTextorElement::PositionChanged();
+  PlaceReferenceSign();
+}
+
+void TNameField::VisibilityChanged() {
+  TTextorElement::VisibilityChanged();
+  RefreshReferenceSign();
+}
+
+void TNameField::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) {
+  TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+  if (Attached) RefreshReferenceSign();
+}
+
+void TNameField::DetachFromSheet() {
+  TTextorElement::DetachFromSheet();
+  FreeReferenceSign();
+}
+
 intptr_t TNameField::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
   const intptr_t result = TTextorElement::HandleMessage(Code, P1, P2);
   if (Code == rqDestroying) {
     m_item.reset();
     m_namespace = nullptr;
+    m_referenceSign = nullptr;  // a part: it goes with the field
   }
   return result;
 }
@@ -166,6 +306,7 @@ void TNameField::AncestryChanged() {
 void TNameField::ContentChanged() {
   TTextorElement::ContentChanged();
   if (IsDestroying()) return;
+  if (m_flags & nfHideEmptyImage) RefreshImage();
   if (m_item && !Text().isEmpty())
     m_namespace->SendEvent(neNameChanged, m_item.get());
   else
@@ -366,6 +507,13 @@ void TNamedElement::GetCommandState(TPaletteItem *Item, TPaletteItemState &State
   if (Item != palette.Public && Item != palette.Private) return;
   State.Checked = (Item == palette.Private) == (m_visibility == nvPrivate);
   State.Enabled = VisibilityMode() >= 3;
+}
+
+void TNamedElement::ExpandButtonChanged(TExpandButton *Button) {
+  TTitledElement::ExpandButtonChanged(Button);
+  if (!m_nameField || !(m_nameField->Flags() & nfSendExpand) || Button != ExpandButton()) return;
+  TNamespaceOwnItem *item = m_nameField->Item();
+  if (item && m_nameField->Namespace()) m_nameField->Namespace()->SendEvent(neExpandChanged, item);
 }
 
 void TNamedElement::WriteTitle(TTitleWriter &Writer) {

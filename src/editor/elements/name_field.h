@@ -13,6 +13,7 @@ namespace corvina {
 
 class TNameField;
 class TNamedElement;
+class TReferenceSignElement;
 
 // Bits of TNameField::Flags.
 enum : uint8_t {
@@ -68,9 +69,12 @@ class TNameField : public TTextorElement {
   TNamespaceOwnItem *Item() const { return m_item.get(); }
   // Creates or frees the item as the registration condition says.
   void RefreshRegistration();
-  // The reference sign follows the item's reference count. (No kind of this program makes
-  // references yet, so the count stays 0 and there is no sign to show.)
-  void RefreshReferenceSign() {}
+  // The reference sign stands at the field while references point at its name, the field
+  // is visible and on a sheet. (No kind of this program makes references yet.)
+  void RefreshReferenceSign();
+  TReferenceSignElement *ReferenceSign() const { return m_referenceSign; }
+  // Puts the sign at the field's left edge, bottom-aligned with it.
+  void PlaceReferenceSign();
 
   intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   void IDChanged(int OldID) override;
@@ -82,6 +86,21 @@ class TNameField : public TTextorElement {
   void GetCommandState(TPaletteItem *Item, TPaletteItemState &State) override;
   int ThemeElement() override;
   void ContentChanged() override;
+  // The kind image sits in the left padding, before the name.
+  void GetPadding(QMargins &Rect) override;
+  void PaintFrame(TCustomSheetCanvas &Canvas) override;
+  void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
+  bool ShouldSavePart(const TSchemeSaver &Saver, TElement *Part) override;
+  void BoundsChanged(const QRect &OldBounds, int OldDescent) override;
+  void PositionChanged() override;
+  void VisibilityChanged() override;
+  void Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) override;
+  void DetachFromSheet() override;
+
+  // Whether the kind image is shown: an image index, and a name unless nfHideEmptyImage.
+  bool ShowsImage();
+  // Where the kind image is painted, in the field's coordinates (empty when not shown).
+  QRect ImageRect();
 
   // Virtual operations added, in slot order. (The item's KindFlags is ItemKindFlags and
   // VisibilityChanged is NameVisibilityChanged here: visual elements have operations of
@@ -102,11 +121,16 @@ class TNameField : public TTextorElement {
 
  private:
   void RefreshNamespace();
+  // The left padding follows whether the image is shown.
+  void RefreshImage();
+  void FreeReferenceSign();
 
   uint8_t m_flags = nfRegister | nfUniqueCheck;
   int m_imageIndex = -1;
+  bool m_imageShown = false;
   TNamespace *m_namespace = nullptr;
   std::unique_ptr<TNamespaceOwnItem> m_item;
+  TReferenceSignElement *m_referenceSign = nullptr;
 };
 
 // The name field of a named element: the owner's description and visibility, and a frame
@@ -156,6 +180,8 @@ class TNamedElement : public TTitledElement {
   void CollectCommands(TCommandList &List) override;
   void GetCommandState(TPaletteItem *Item, TPaletteItemState &State) override;
   void WriteTitle(TTitleWriter &Writer) override;
+  // Tells the namespace (neExpandChanged) when the name field asks for it (nfSendExpand).
+  void ExpandButtonChanged(TExpandButton *Button) override;
 
   // Virtual operations added, in slot order.
   virtual uint8_t VisibilityMode() { return m_visibilityMode; }

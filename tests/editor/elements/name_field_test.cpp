@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_units.h"
+#include "editor/elements/reference_sign.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/element_messages.h"
 #include "model/name_element.h"
 #include "model/names.h"
 #include "model/naming_settings.h"
+#include "model/palette.h"
 #include "model/scheme_filer.h"
+#include "model/scheme_images.h"
 #include "visual_test_kinds.h"
 
 namespace corvina {
@@ -325,6 +328,126 @@ TEST_F(NameFieldTest, AutonameAndHint) {
   EXPECT_FALSE(hint.contains(QStringLiteral("unique")));
 }
 
+// Records the events of a namespace.
+struct TEventLog {
+  explicit TEventLog(TNamespace *Space) : m_space(Space) {
+    Space->AddNotifyHandler(&NotifyThunk<TEventLog, &TEventLog::On>, this);
+  }
+  ~TEventLog() { m_space->RemoveNotifyHandler(&NotifyThunk<TEventLog, &TEventLog::On>, this); }
+  void On(TItfObject *, int Event, intptr_t Item, intptr_t) {
+    Events.push_back({Event, reinterpret_cast<TNamespaceItem *>(Item)});
+  }
+  int Count(int Event, TNamespaceItem *Item) const {
+    return int(std::count(Events.begin(), Events.end(), std::make_pair(Event, Item)));
+  }
+  std::vector<std::pair<int, TNamespaceItem *>> Events;
+
+ private:
+  TNamespace *m_space;
+};
+
+TEST_F(NameFieldTest, TheExpandButtonIsReportedOnlyWhenTheNameFieldAsks) {
+  TElement_TestNamed *asks = Named(QStringLiteral("Asks"));
+  TElement_TestNamed *quiet = Named(QStringLiteral("Quiet"));
+  for (TElement_TestNamed *e : {asks, quiet}) e->CreateExpandButton(true);
+  asks->NameField()->SetFlags(asks->NameField()->Flags() | nfSendExpand);
+  TEventLog log(structure->Space);
+  asks->ExpandButton()->SetExpandedUndoable(false);
+  quiet->ExpandButton()->SetExpandedUndoable(false);
+  EXPECT_EQ(log.Count(neExpandChanged, asks->NameField()->Item()), 1);
+  EXPECT_EQ(log.Count(neExpandChanged, quiet->NameField()->Item()), 0);
+  names.UndoRedo()->Undo();  // the quiet one
+  names.UndoRedo()->Undo();
+  EXPECT_TRUE(asks->IsExpanded());
+  EXPECT_EQ(log.Count(neExpandChanged, asks->NameField()->Item()), 2);
+  // A field without a name has no item and reports nothing.
+  asks->NameField()->SetText(QString());
+  log.Events.clear();
+  asks->ExpandButton()->SetExpanded(false);
+  EXPECT_TRUE(log.Events.empty());
+}
+
+TEST_F(NameFieldTest, TheKindImageStandsBeforeTheName) {
+  TElement_TestNamed *e = Named(QStringLiteral("Name"));
+  TNameField *field = e->NameField();
+  auto paddingLeft = [field] {
+    QMargins padding;
+    field->GetPadding(padding);
+    return padding.left();
+  };
+  const int plainLeft = paddingLeft();
+  const int plainWidth = field->Width();
+  TEventLog log(structure->Space);
+  field->SetImageIndex(0);
+  EXPECT_EQ(log.Count(neImageChanged, field->Item()), 1);
+  EXPECT_EQ(field->ImageIndex(), 0);
+  EXPECT_TRUE(field->ShowsImage());
+  // The name moves right by the image and the field grows by as much.
+  const QRect image = field->ImageRect();
+  EXPECT_EQ(image.size(), QSize(12, 12));
+  EXPECT_GE(paddingLeft(), plainLeft + 12);
+  EXPECT_GE(image.left(), 0);
+  EXPECT_LE(image.right(), paddingLeft());
+  EXPECT_EQ(field->Width() - plainWidth, paddingLeft() - plainLeft);
+  EXPECT_TRUE(image.top() >= 0 && image.bottom() < field->Height());
+
+  // Hidden while the name is empty, when the field asks for that.
+  field->SetFlags(field->Flags() | nfHideEmptyImage);
+  EXPECT_TRUE(field->ShowsImage());
+  field->SetText(QString());
+  EXPECT_FALSE(field->ShowsImage());
+  EXPECT_EQ(paddingLeft(), plainLeft);
+  EXPECT_TRUE(field->ImageRect().isEmpty());
+  field->SetText(QStringLiteral("Back"));
+  EXPECT_TRUE(field->ShowsImage());
+  field->SetImageIndex(-1);
+  EXPECT_FALSE(field->ShowsImage());
+  EXPECT_EQ(paddingLeft(), plainLeft);
+}
+
+TEST_F(NameFieldTest, TheReferenceSignFollowsTheReferences) {
+  TElement_TestNamed *e = Named(QStringLiteral("Target"));
+  TNameField *field = e->NameField();
+  EXPECT_EQ(field->ReferenceSign(), nullptr);
+  {
+    TReference first, second;
+    first.SetTarget(field->Item());
+    TReferenceSignElement *sign = field->ReferenceSign();
+    ASSERT_NE(sign, nullptr);
+    // At the field's left edge, bottom-aligned with it, over the document.
+    EXPECT_EQ(sign->VisualParent(), sheet.Root());
+    EXPECT_EQ(sign->ToSheet(QPoint(0, sign->Height())), field->ToSheet(QPoint(0, field->Height())));
+    EXPECT_GT(sign->Width(), 0);
+    second.SetTarget(field->Item());
+    EXPECT_EQ(field->ReferenceSign(), sign);
+    QString hint;
+    sign->GetHint(hint);
+    EXPECT_TRUE(hint.endsWith(QStringLiteral("Reference count: 2"))) << hint.toStdString();
+    // Never stored, not even in an undo snapshot.
+    QString part;
+    field->GetPartName(sign, nullptr, part);
+    EXPECT_EQ(part, QStringLiteral("ReferenceSign"));
+    EXPECT_TRUE(sign->KindFlags() & ekNotStored);
+    // Moving the element carries the sign along.
+    e->SetBounds(QRect(e->Left() + 30, e->Top() + 20, e->Width(), e->Height()), e->Descent());
+    EXPECT_EQ(sign->ToSheet(QPoint(0, sign->Height())), field->ToSheet(QPoint(0, field->Height())));
+    first.SetTarget(nullptr);
+    EXPECT_EQ(field->ReferenceSign(), sign);
+  }
+  // The last reference gone, the sign goes.
+  EXPECT_EQ(field->ReferenceSign(), nullptr);
+  // A name off the sheet has no sign; it comes when the name is shown again.
+  TReference reference;
+  e->SetVisualParent(nullptr);
+  reference.SetTarget(field->Item());
+  EXPECT_EQ(field->ReferenceSign(), nullptr);
+  e->SetVisualParent(structure);
+  EXPECT_NE(field->ReferenceSign(), nullptr);
+  // Freeing the element takes the sign along and leaves the reference lost.
+  delete e;
+  EXPECT_TRUE(reference.IsLost());
+}
+
 class NameFieldLook : public NameFieldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NameFieldLook, NamesOnTheSheetAtEachTextSize) {
@@ -334,6 +457,11 @@ TEST_P(NameFieldLook, NamesOnTheSheetAtEachTextSize) {
   priv->SetVisibility(nvPrivate);
   TElement_TestNamed *dup = Named(QStringLiteral("privatename"));
   dup->SetVisibilityMode(0);
+  // A kind image before the public name.
+  pub->NameField()->SetImageIndex(
+      StripImage(CharImages(), QStringLiteral("unMetaElementsCharImages"), 0));
+  TReference reference;  // and a sign at its left edge
+  reference.SetTarget(pub->NameField()->Item());
   for (TElement_TestNamed *e : {pub, priv, dup}) e->LayOut();
   const QImage image = PaintAll();
   SavePng(image, QStringLiteral("name_fields_size%1.png").arg(GetParam()));
@@ -347,6 +475,14 @@ TEST_P(NameFieldLook, NamesOnTheSheetAtEachTextSize) {
   EXPECT_NE(colourInside(pub), colourInside(dup));
   EXPECT_EQ(Messages(dup->NameField()).size(), 1);
   EXPECT_EQ(Messages(priv->NameField()).size(), 1);
+  // The image is painted where the field says, and the name does not cover it.
+  const QRect kindImage =
+      pub->NameField()->ImageRect().translated(pub->NameField()->ToSheet(QPoint(0, 0)));
+  int differing = 0;
+  for (int y = kindImage.top(); y <= kindImage.bottom(); ++y)
+    for (int x = kindImage.left(); x <= kindImage.right(); ++x)
+      differing += image.pixel(x, y) != colourInside(pub);
+  EXPECT_GT(differing, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, NameFieldLook, ::testing::Values(0, 1, 2));

@@ -1,24 +1,35 @@
 // SPDX-License-Identifier: MIT
 // The Textor against QTextDocument on one text: full layout of 100,000 wrapped paragraphs,
-// the memory of the laid-out text, and one keystroke with its layout and view painting.
+// the memory of the laid-out text, and one keystroke in a sheet window with its layout and
+// the painting of what it invalidated.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <map>
 #include <memory>
 #include <random>
 
+#include "bench_application.h"
 #include "editor/canvas/device_context_manager.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/textor/text_attributes.h"
 #include "editor/canvas/text_measure.h"
+#include "editor/editor_hooks.h"
+#include "editor/elements/textor_element.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
+#include "editor/textor/textor_interactive.h"
 #include "editor/textor/textor_pool.h"
+#include "editor/window/sheet_form.h"
+#include "foundation/undo_redo.h"
+#include "model/scheme.h"
 
 namespace corvina::bench {
 namespace {
@@ -195,38 +206,117 @@ void BM_QTextDocumentLayout(benchmark::State &State) {
 }
 BENCHMARK(BM_QTextDocumentLayout)->Unit(benchmark::kMillisecond);
 
-// One character typed (and, on the next round, erased again) in the middle paragraph, then
-// the incremental layout and the painting of an 800 × 600 view around it.
-void BM_TextorKeystroke(benchmark::State &State) {
-  WarmUp();
-  const int count = int(State.range(0));
-  TBenchTextor textor;
-  Fill(textor, Text(count));
-  TSheetSettings settings(nullptr);
-  TSheetCanvas canvas(settings);
-  TParagraph *paragraph = textor.ParagraphAt(count / 2);
-  const int offset = paragraph->Length() / 2;
-  const QRect view(0, std::max(0, paragraph->Top() - 300), 800, 600);
-  bool typed = false;
-  const QString key = QStringLiteral("x");
-  for (auto _ : State) {
+// The text of the keystroke benchmark in a sheet window: the paragraphs above as plain
+// text, one paragraph to a row, wrapped at the window's width.
+class TElement_KeystrokeText : public TTextorElement {
+  CORVINA_ELEMENT(TElement_KeystrokeText)
+ public:
+  explicit TElement_KeystrokeText(const TElementInit &Init) : TTextorElement(Init) {
+    SetTextFlags(ttfRich);
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_KeystrokeText, TTextorElement)
+
+// A sheet window of 800 x 600 over one text of Count paragraphs, the caret in the middle of
+// the middle paragraph and in the middle of the view. It counts what the sheet asks the
+// window to repaint.
+struct TKeystrokeWindow {
+  explicit TKeystrokeWindow(int Count) {
+    InstallEditorHooks();
+    scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
+    doc = TElement::New<TPanelElement>(&scheme, nullptr, nullptr);
+    text = TElement::New<TElement_KeystrokeText>(&scheme, doc, nullptr);
+    QStringList paragraphs;
+    paragraphs.reserve(Count);
+    for (const TParagraphText &p : Text(Count))
+      paragraphs << p.Runs[0] + p.Runs[1] + p.Runs[2] + p.Runs[3] + p.Runs[4];
+    text->SetText(paragraphs.join(u'\n'));
+    text->SetVisualParent(doc);
+    doc->SetVisualParent(sheet.Root());
+    form.Attach(&scheme, &sheet);
+    form.resize(800, 600);
+    form.show();
+    QApplication::processEvents();
+    form.resize(800 + 800 - form.Box().ClientSize().width(),
+                600 + 600 - form.Box().ClientSize().height());
+    QApplication::processEvents();
+    form.Box().setFocus();
+    text->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    TTextor &textor = text->Textor();
+    paragraph = textor.ParagraphAt(Count / 2);
+    offset = paragraph->Length() / 2;
     TTextPosition at;
     textor.PositionOf(paragraph->Index(), offset, at);
-    if (!typed) {
-      textor.InsertText(at, key);
-    } else {
-      TTextPosition next = at;
-      textor.NextPosition(next);
-      textor.DeleteRange({at, next});
-    }
-    typed = !typed;
-    canvas.BeginPaint(view);
-    textor.PaintBackgrounds(canvas, true);
-    textor.Paint(canvas, true, 0, nullptr);
-    benchmark::DoNotOptimize(canvas.EndPaint());
+    text->Interactive()->SetCaret(at);
+    form.Box().SetScrollPos(QPoint(0, std::max(0, sheet.CaretRect().top() - 300)));
+    QApplication::processEvents();
+    sheet.AddNotifyHandler(&NotifyThunk<TKeystrokeWindow, &TKeystrokeWindow::OnSheet>, this);
   }
+  ~TKeystrokeWindow() {
+    sheet.RemoveNotifyHandler(&NotifyThunk<TKeystrokeWindow, &TKeystrokeWindow::OnSheet>, this);
+    form.Attach(nullptr, nullptr);
+    delete doc;
+  }
+  // A key pressed and released in the window, as the platform delivers it.
+  void Key(int Code, const QString &Typed) {
+    QKeyEvent press(QEvent::KeyPress, Code, Qt::NoModifier, Typed);
+    QApplication::sendEvent(&form.Box(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Code, Qt::NoModifier, Typed);
+    QApplication::sendEvent(&form.Box(), &release);
+  }
+  void OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
+    if (Kind != TSheet::snRepaint) return;
+    const QRect view(form.Box().ScrollPos(), form.Box().ClientSize());
+    const QRect r = P1 ? reinterpret_cast<const QRect *>(P1)->intersected(view) : view;
+    invalidPixels += double(r.width()) * r.height();
+  }
+
+  TSheetSettings settings{nullptr};
+  TSheet sheet{settings};
+  TScheme scheme;
+  TPanelElement *doc = nullptr;
+  TElement_KeystrokeText *text = nullptr;
+  TParagraph *paragraph = nullptr;
+  int offset = 0;
+  TSheetForm form;
+  double invalidPixels = 0;
+};
+
+// Freed before the application ends, as widgets must be.
+std::map<int, std::unique_ptr<TKeystrokeWindow>> g_windows;
+
+// One character typed in the middle paragraph (and, on the next round, erased again with
+// Backspace) in the sheet window: the edit, the incremental layout and the painting of
+// what the window was asked to repaint.
+void BM_TextorKeystroke(benchmark::State &State) {
+  const int count = int(State.range(0));
+  auto &window = g_windows[count];
+  if (!window) window = std::make_unique<TKeystrokeWindow>(count);
+  TKeystrokeWindow &w = *window;
+  w.invalidPixels = 0;
+  const int length = w.paragraph->Length();
+  bool typed = false;
+  for (auto _ : State) {
+    if (!typed)
+      w.Key(Qt::Key_X, QStringLiteral("x"));
+    else
+      w.Key(Qt::Key_Backspace, QString());
+    typed = !typed;
+    QApplication::processEvents();
+  }
+  if (typed) {
+    w.Key(Qt::Key_Backspace, QString());
+    QApplication::processEvents();
+  }
+  if (w.paragraph->Length() != length) State.SkipWithError("the keystrokes did not reach the text");
+  State.counters["invalid_px"] =
+      benchmark::Counter(w.invalidPixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TextorKeystroke)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvina::bench
+
+int main(int argc, char **argv) {
+  return corvina::RunBenchmarksInApplication(argc, argv, [] { corvina::bench::g_windows.clear(); });
+}

@@ -239,6 +239,10 @@ class TTextorElement : public TCustomDropDownElement,
   void OnInteractive(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   // The caret's row across the client area (the whole element when there is none).
   void InvalidateCaretRow();
+  // A band of the content (Top to Bottom), across the client area.
+  void InvalidateContentBand(int Top, int Bottom);
+  // The rows of the selection painted before and of the one there is now.
+  void InvalidateSelectionBand();
   void CreateInteractive();
   void DropInteractive();
   void FollowOwnerFlags();
@@ -268,6 +272,11 @@ class TTextorElement : public TCustomDropDownElement,
   const std::vector<const TKnot *> *m_ownKnots = nullptr;
   // The inline elements the selection has selected.
   std::vector<TVisualElement *> m_selectedChildren;
+  // A band past any content: everything from its top down.
+  static constexpr int kWholeBand = 0x3FFFFFFF;
+  // The band of the content the selection was last painted over (empty: none).
+  int m_selectionTop = 0;
+  int m_selectionBottom = 0;
   // The sheet whose update bracket a layout of the text holds, and how deep layouts of this
   // text nest.
   TSheet *m_layoutSheet = nullptr;

@@ -124,7 +124,7 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
         sheet->SelectionChanged(this);
         if (m_textFlags & ttfFormatCommands) sheet->CommandsChanged(this);
       }
-      Invalidate();
+      InvalidateSelectionBand();
       break;
     }
     case tinPreedit:
@@ -145,6 +145,29 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
     default:
       break;
   }
+}
+
+void TTextorElement::InvalidateSelectionBand() {
+  const TTextRange selection = m_interactive->GetSelection();
+  int top = 0, bottom = 0;
+  if (!selection.IsEmpty()) {
+    TTextPosition from = selection.Start, to = selection.End;
+    if (m_textor->ComparePositions(from, to) > 0) std::swap(from, to);
+    TRow *first = m_textor->RowOfPosition(from, true);
+    TRow *last = m_textor->RowOfPosition(to, false);
+    if (first && last) {
+      top = first->Top();
+      bottom = last->Bottom();
+    } else {
+      // Not laid out yet: wherever it comes to stand.
+      top = 0;
+      bottom = kWholeBand;
+    }
+  }
+  if (m_selectionTop < m_selectionBottom) InvalidateContentBand(m_selectionTop, m_selectionBottom);
+  if (top < bottom) InvalidateContentBand(top, bottom);
+  m_selectionTop = top;
+  m_selectionBottom = bottom;
 }
 
 void TTextorElement::InvalidateCaretRow() {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/textor/text_attributes.h"
 #include "editor/elements/textor_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/textor/text_attributes.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
 
@@ -173,7 +173,23 @@ void TTextorElement::TextLaidOut() {
     Sheet()->UpdateCaret();
     Sheet()->UpdateCursor();
   }
-  Invalidate();
+  // Only the band of the text that changed: a keystroke repaints its rows, not the view.
+  int top = 0, bottom = 0;
+  if (!m_textor->TakeChangedBand(top, bottom)) return;
+  InvalidateContentBand(top, bottom);
+  // A change above the painted selection may have moved it: its band is no longer known.
+  if (m_selectionTop < m_selectionBottom && top < m_selectionBottom) {
+    m_selectionTop = 0;
+    m_selectionBottom = kWholeBand;
+  }
+}
+
+void TTextorElement::InvalidateContentBand(int Top, int Bottom) {
+  QRect client;
+  GetClientRect(client);
+  const int y = Padding().top();
+  const int bottom = std::min(Bottom, client.bottom() + 1 - y);
+  InvalidateRect(QRect(client.left(), y + Top, client.width(), bottom - Top));
 }
 
 void TTextorElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,

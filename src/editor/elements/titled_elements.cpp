@@ -328,10 +328,21 @@ bool TCustomTitledElement::ChildRequest(TVisualElement *Child, int Request, intp
 
 void TCustomTitledElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
                                     bool WidthChanged) {
+  // Each child that sizes itself would otherwise lay the title out again: on attaching, a
+  // layout per child.
+  const bool held = m_layoutHeld;
+  m_layoutHeld = true;
   TCustomDescribedElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
-  if (Attached || ThemeChanged ||
-      ((HeightChanged || WidthChanged) && (m_titleOptions & toRelayoutOnViewSize)))
-    LayOut();
+  m_layoutHeld = held;
+  const bool due = Attached || ThemeChanged ||
+                   ((HeightChanged || WidthChanged) && (m_titleOptions & toRelayoutOnViewSize));
+  if (held) {
+    m_layoutWanted = m_layoutWanted || due;
+    return;
+  }
+  const bool wanted = m_layoutWanted;
+  m_layoutWanted = false;
+  if (wanted || due) LayOut();
 }
 
 void TCustomTitledElement::GetAvailableSize(TVisualElement *Child, QSize &Size) {
@@ -359,6 +370,10 @@ void TCustomTitledElement::PaintFrame(TCustomSheetCanvas &, const QRect &) {}
 void TCustomTitledElement::LayOut() {
   TSheet *sheet = Sheet();
   if (!sheet || m_layoutLock || IsDestroying() || !IsVisible()) return;
+  if (m_layoutHeld) {
+    m_layoutWanted = true;
+    return;
+  }
   sheet->BeginUpdate();
   auto writer = std::make_unique<TTitleWriter>();
   WriteTitle(*writer);

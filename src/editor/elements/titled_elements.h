@@ -93,11 +93,14 @@ class TCustomTitledElement : public TCustomDescribedElement {
   virtual void PaintFrame(TCustomSheetCanvas &Canvas, const QRect &Rect);
 
   // Lays the element out now (only while attached, visible, not destroying and not inside
-  // its own layout).
+  // its own layout). While the children relayout themselves (Relayout), a layout they ask
+  // for is held and done once after them.
   void LayOut();
 
  private:
   bool m_layoutLock = false;
+  bool m_layoutHeld = false;
+  bool m_layoutWanted = false;
   uint8_t m_titleOptions = 0;
   std::unique_ptr<TTitleWriter> m_title;
 };

@@ -3,8 +3,10 @@
 #include "editor/sheet/panel_element.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "editor/canvas/sheet_canvas.h"
+#include "editor/sheet/sheet.h"
 
 namespace corvina {
 
@@ -12,35 +14,85 @@ CORVINA_DEFINE_ELEMENT(TPanelElement, TVisualElement)
 CORVINA_DEFINE_ELEMENT(TSheetElement, TPanelElement)
 
 void TPanelElement::FitToChildren() {
-  if (!Sheet() || !IsVisible() || IsDestroying()) return;
-  int extentWidth = 0;
-  int extentHeight = 0;
-  for (TVisualElement *c = FirstVisibleChild(); c; c = c->NextVisibleSibling()) {
-    extentWidth = std::max(extentWidth, c->Left() + c->Width());
-    extentHeight = std::max(extentHeight, c->Top() + c->Height());
+  if (!Sheet() || !IsVisible() || IsDestroying()) {
+    m_extentKnown = false;
+    return;
   }
+  QSize extent(0, 0);
+  for (TVisualElement *c = FirstVisibleChild(); c; c = c->NextVisibleSibling())
+    extent = extent.expandedTo(QSize(c->Left() + c->Width(), c->Top() + c->Height()));
+  m_extent = extent;
+  m_extentKnown = true;
+  ApplyExtent();
+}
+
+void TPanelElement::ApplyExtent() {
   QMargins padding;
   GetPadding(padding);
-  const int width = extentWidth != 0 ? extentWidth + padding.right() : Width();
-  const int height = extentHeight != 0 ? extentHeight + padding.bottom() : Height();
+  const int width = m_extent.width() != 0 ? m_extent.width() + padding.right() : Width();
+  const int height = m_extent.height() != 0 ? m_extent.height() + padding.bottom() : Height();
   SetBounds(Left(), Top(), width, height, Descent());
+}
+
+void TPanelElement::ChildExtentChanged(const QRect *Old, const QRect *New) {
+  TSheet *sheet = Sheet();
+  if (!sheet || !IsVisible() || IsDestroying()) {
+    // Changes go unseen until the panel shows on a sheet: the next change walks.
+    m_extentKnown = false;
+    return;
+  }
+  if (!m_extentKnown) {
+    FitToChildren();
+    return;
+  }
+  const int newRight = New ? New->x() + New->width() : INT_MIN;
+  const int newBottom = New ? New->y() + New->height() : INT_MIN;
+  // Only a box that reached an edge of the extent and no longer reaches as far can leave
+  // the extent smaller; anything else keeps or widens it.
+  bool mayShrink = false;
+  if (Old) {
+    const int oldRight = Old->x() + Old->width();
+    const int oldBottom = Old->y() + Old->height();
+    mayShrink = (oldRight >= m_extent.width() && newRight < oldRight) ||
+                (oldBottom >= m_extent.height() && newBottom < oldBottom);
+  }
+  if (New) m_extent = m_extent.expandedTo(QSize(newRight, newBottom));
+  if (mayShrink) {
+    if (sheet->UpdateLock() == 0) {
+      FitToChildren();
+      return;
+    }
+    // The extent stays an upper bound until the bracket ends: growing still widens the
+    // panel at once, so no child paints outside it meanwhile.
+    sheet->RefitAtEndOfUpdate(this);
+  }
+  ApplyExtent();
 }
 
 void TPanelElement::ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds,
                                        int OldDescent) {
   TVisualElement::ChildBoundsChanged(Child, OldBounds, OldDescent);
   // A move counts too: a child moved past the edge must not paint outside its panel.
-  if (Child->IsVisible() && OldBounds != Child->BoundsRect()) FitToChildren();
+  if (!Child->IsVisible() || OldBounds == Child->BoundsRect()) return;
+  const QRect box = Child->BoundsRect();
+  ChildExtentChanged(&OldBounds, &box);
 }
 
 void TPanelElement::ChildVisibilityChanged(TVisualElement *Child) {
   TVisualElement::ChildVisibilityChanged(Child);
-  FitToChildren();
+  // Kinds also call this when nothing changed; either answer is safe to repeat.
+  const QRect box = Child->BoundsRect();
+  if (Child->IsVisible())
+    ChildExtentChanged(nullptr, &box);
+  else
+    ChildExtentChanged(&box, nullptr);
 }
 
 void TPanelElement::InsertChild(TVisualElement *Child, TVisualElement *Before) {
   TVisualElement::InsertChild(Child, Before);
-  if (Child->IsVisible()) FitToChildren();
+  if (!Child->IsVisible()) return;
+  const QRect box = Child->BoundsRect();
+  ChildExtentChanged(nullptr, &box);
 }
 
 void TPanelElement::VisibilityChanged() {
@@ -50,7 +102,9 @@ void TPanelElement::VisibilityChanged() {
 
 void TPanelElement::RemoveChild(TVisualElement *Child) {
   TVisualElement::RemoveChild(Child);
-  if (Child->IsVisible()) FitToChildren();
+  if (!Child->IsVisible()) return;
+  const QRect box = Child->BoundsRect();
+  ChildExtentChanged(&box, nullptr);
 }
 
 void TPanelElement::GetAvailableSize(TVisualElement *, QSize &Size) {

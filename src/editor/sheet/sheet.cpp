@@ -75,6 +75,16 @@ void TSheet::EndUpdate() {
     m_pending &= uint16_t(~(spViewWidth | spViewHeight));
     RelayoutRoot(height, width);
   }
+  if (!m_refits.empty()) {
+    // Held again, so what the refits change is held with the rest.
+    ++m_updateLock;
+    while (!m_refits.empty()) {
+      TPanelElement *panel = m_refits.back();
+      m_refits.pop_back();
+      panel->FitToChildren();
+    }
+    --m_updateLock;
+  }
   auto take = [this](uint16_t Bit) {
     const bool set = m_pending & Bit;
     m_pending &= uint16_t(~Bit);
@@ -93,7 +103,12 @@ void TSheet::EndUpdate() {
   }
   if (take(spEditability)) Notify(snEditability);
   if (take(spSelection)) Notify(snSelection);
-  if (take(spRepaintAll)) Notify(snRepaint, 0);
+  const QRect repaint = m_pendingRepaint;
+  m_pendingRepaint = QRect();
+  if (take(spRepaintAll))
+    Notify(snRepaint, 0);
+  else if (!repaint.isEmpty())
+    Notify(snRepaint, reinterpret_cast<intptr_t>(&repaint));
 }
 
 void TSheet::RelayoutRoot(bool HeightChanged, bool WidthChanged) {
@@ -333,6 +348,13 @@ void TSheet::ElementRemoved(TVisualElement *Element) {
   }
   if (m_dropDown && m_dropDown->Owner() == Element) CloseDropDown(false);
   if (!m_marked.empty()) ForgetMark(Element);
+  if (!m_refits.empty())
+    m_refits.erase(std::remove(m_refits.begin(), m_refits.end(), Element), m_refits.end());
+}
+
+void TSheet::RefitAtEndOfUpdate(TPanelElement *Panel) {
+  if (std::find(m_refits.begin(), m_refits.end(), Panel) == m_refits.end())
+    m_refits.push_back(Panel);
 }
 
 void TSheet::ElementHidden(TVisualElement *Element) {
@@ -342,8 +364,12 @@ void TSheet::ElementHidden(TVisualElement *Element) {
 }
 
 void TSheet::InvalidateRect(const QRect *Rect) {
-  if (m_updateLock > 0 || !Rect) {
+  if (!Rect) {
     NotifyOrPend(snRepaint, spRepaintAll, 0);
+    return;
+  }
+  if (m_updateLock > 0) {
+    m_pendingRepaint |= *Rect;
     return;
   }
   Notify(snRepaint, reinterpret_cast<intptr_t>(Rect));

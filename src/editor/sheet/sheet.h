@@ -22,6 +22,7 @@ namespace corvina {
 class TDropDownList;
 class TFindData;
 class TKnot;
+class TPanelElement;
 class TSheetCanvas;
 class TSheetElement;
 class TSheetSettings;
@@ -198,6 +199,9 @@ class TSheet : public TItfObject {
   void SelectionChanged(TVisualElement *Element);
   void EditabilityChanged(TVisualElement *Element);
   void ExtentChanged();
+  // Panel walks its children again when the outermost update bracket ends (before the held
+  // notifications go out); once however often it is asked. Only inside the bracket.
+  void RefitAtEndOfUpdate(TPanelElement *Panel);
   // An element became hidden: it stops being the hover element and the focus, and a pending
   // activation of it or inside it is cancelled.
   void ElementHidden(TVisualElement *Element);
@@ -233,6 +237,8 @@ class TSheet : public TItfObject {
   TVisualElement *m_hover = nullptr;
   QPoint m_mousePoint{-1, -1};
   std::vector<TVisualElement *> m_marked;
+  // Panels that refit when the bracket ends; few at a time, so searched.
+  std::vector<TPanelElement *> m_refits;
   bool m_revealFocus = true;
   bool m_clearMarksOnFocus = true;
   int m_updateLock = 0;
@@ -240,6 +246,8 @@ class TSheet : public TItfObject {
   QPoint m_scrollPos{0, 0};
   bool m_leftButtonDown = false;
   uint16_t m_pending = 0;
+  // What the bracket was asked to repaint (sheet coordinates), one rectangle around it all.
+  QRect m_pendingRepaint;
   TVisualElement *m_pendingActivation = nullptr;
   std::unique_ptr<QTimer> m_activationTimer;
   std::unique_ptr<QTimer> m_buttonTimer;

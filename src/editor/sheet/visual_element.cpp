@@ -4,10 +4,10 @@
 
 #include <climits>
 
+#include "editor/canvas/sheet_canvas.h"
 #include "editor/sheet/messages_sign_element.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
-#include "editor/canvas/sheet_canvas.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
 
@@ -465,10 +465,6 @@ void TVisualElement::Invalidate() {
 
 void TVisualElement::InvalidateRect(const QRect &Rect) {
   if (IsDestroying() || !m_sheet || !IsVisible()) return;
-  if (m_sheet->UpdateLock() > 0) {
-    m_sheet->InvalidateRect(nullptr);
-    return;
-  }
   QRect client;
   GetClientRect(client);
   QRect r = Rect.intersected(client);

@@ -238,6 +238,7 @@ void TTextor::UnlinkParagraph(TParagraph *Paragraph) {
 }
 
 void TTextor::FreeParagraph(TParagraph *Paragraph) {
+  if (Paragraph->LastRow) BandChanged(Paragraph->Top(), Paragraph->Bottom());
   UnlinkParagraph(Paragraph);
   delete Paragraph;
 }
@@ -268,6 +269,7 @@ TParagraph *TTextor::ParagraphAt(int Index) {
 
 void TTextor::Clear() {
   TChangeBracket bracket(*this);
+  BandChanged(0, m_placedHeight);
   TParagraph *first = FirstParagraph;
   while (first->LastPortion) delete first->LastPortion;
   // Many paragraphs go at once: free them without the one-by-one block bookkeeping.

@@ -165,6 +165,10 @@ class TTextor {
   int ContentHeight();
   int ContentWidth();
   void Invalidate();
+  // The band of the content (from Top to Bottom) whose painting changed since the last
+  // call: rows laid out again where they were and where they are, and whatever moved.
+  // False when nothing changed.
+  bool TakeChangedBand(int &Top, int &Bottom);
 
   // --- Painting ---
   // OnlyRow: that row alone (when it meets the painted rectangle), without backgrounds.
@@ -179,6 +183,8 @@ class TTextor {
   void UnlinkParagraph(TParagraph *Paragraph);
   void EnsureIndexes();
   void ElementCountChanged(TParagraph *Paragraph, int Delta);
+  // Adds a band of the content to what has changed.
+  void BandChanged(int Top, int Bottom);
 
  private:
   friend class TChangeBracket;
@@ -206,6 +212,11 @@ class TTextor {
   bool m_destroying = false;
   int m_textWidth = 0;
   int m_contentWidth = 0;
+  // The content height the tops were last placed for.
+  int m_placedHeight = 0;
+  // What TakeChangedBand answers; empty while Top >= Bottom.
+  int m_changedTop = 0;
+  int m_changedBottom = 0;
 };
 
 // Makes the portion of an inline element (defined with the element portion).

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "editor/textor/text_attributes.h"
 #include "editor/canvas/text_measure.h"
+#include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
 #include "editor/textor/textor_segments.h"
 
@@ -222,6 +222,7 @@ void TTextor::Layout() {
   const QMargins margins = GetInlineMargins();
   m_textWidth = width;
   std::vector<TParagraph *> placing;
+  std::vector<TParagraph *> laidOut;
   // Placing an element may invalidate a paragraph again (a child that changed its size):
   // a few more rounds take that in.
   for (int round = 0; round < 4 && !m_dirty.empty(); ++round) {
@@ -232,6 +233,7 @@ void TTextor::Layout() {
       for (TParagraph *p : batch) {
         if (p->LaidOut) continue;
         LayoutParagraph(p, width, margins, origin);
+        laidOut.push_back(p);
         if (p->m_elementCount > 0 && !p->m_placePending) {
           p->m_placePending = true;
           placing.push_back(p);
@@ -247,6 +249,27 @@ void TTextor::Layout() {
     }
   }
   UpdateTops();
+  // The new rows, where they now stand.
+  for (TParagraph *p : laidOut)
+    if (p->LaidOut && p->LastRow) BandChanged(p->Top(), p->Bottom());
+}
+
+void TTextor::BandChanged(int Top, int Bottom) {
+  if (Top >= Bottom) return;
+  if (m_changedTop >= m_changedBottom) {
+    m_changedTop = Top;
+    m_changedBottom = Bottom;
+    return;
+  }
+  m_changedTop = std::min(m_changedTop, Top);
+  m_changedBottom = std::max(m_changedBottom, Bottom);
+}
+
+bool TTextor::TakeChangedBand(int &Top, int &Bottom) {
+  Top = m_changedTop;
+  Bottom = m_changedBottom;
+  m_changedTop = m_changedBottom = 0;
+  return Top < Bottom;
 }
 
 void TTextor::UpdateTops() {
@@ -254,6 +277,9 @@ void TTextor::UpdateTops() {
   size_t i = m_topDirtyFrom;
   if (i >= n) return;
   int top = i > 0 ? m_blocks[i - 1]->Top + m_blocks[i - 1]->Height : 0;
+  // The highest place where a laid-out paragraph that moved stood or stands: from there on,
+  // what was painted moved.
+  int movedFrom = INT_MAX;
   for (; i < n; ++i) {
     TParagraphBlock &block = *m_blocks[i];
     const int delta = top - block.Top;
@@ -261,10 +287,11 @@ void TTextor::UpdateTops() {
       int relative = 0;
       int maxRight = 0;
       for (TParagraph *p : block.Paragraphs) {
-        if (p->m_elementCount > 0 && p->LaidOut && !p->m_placePending) {
-          const int moved = (top + relative) - (block.Top + p->m_top);
-          if (moved != 0) MoveElements(p, moved);
-        }
+        const int moved = (top + relative) - (block.Top + p->m_top);
+        if (moved != 0 && p->LaidOut)
+          movedFrom = std::min({movedFrom, top + relative, block.Top + p->m_top});
+        if (p->m_elementCount > 0 && p->LaidOut && !p->m_placePending && moved != 0)
+          MoveElements(p, moved);
         p->m_top = relative;
         relative += p->Height();
         maxRight = std::max(maxRight, p->m_maxRight);
@@ -272,13 +299,18 @@ void TTextor::UpdateTops() {
       block.Height = relative;
       block.MaxRight = maxRight;
       block.TopsDirty = false;
-    } else if (delta != 0 && block.ElementCount > 0) {
-      for (TParagraph *p : block.Paragraphs)
-        if (p->m_elementCount > 0 && p->LaidOut && !p->m_placePending) MoveElements(p, delta);
+    } else if (delta != 0) {
+      movedFrom = std::min({movedFrom, top, block.Top});
+      if (block.ElementCount > 0)
+        for (TParagraph *p : block.Paragraphs)
+          if (p->m_elementCount > 0 && p->LaidOut && !p->m_placePending) MoveElements(p, delta);
     }
     block.Top = top;
     top += block.Height;
   }
+  if (movedFrom != INT_MAX) BandChanged(movedFrom, std::max(top, m_placedHeight));
+  BandChanged(std::min(top, m_placedHeight), std::max(top, m_placedHeight));
+  m_placedHeight = top;
   m_topDirtyFrom = n;
   m_contentWidth = 0;
   for (const auto &block : m_blocks) m_contentWidth = std::max(m_contentWidth, block->MaxRight);
@@ -304,6 +336,7 @@ void TTextor::MoveElements(TParagraph *Paragraph, int Dy) {
 void TTextor::Invalidate() {
   {
     TChangeBracket bracket(*this);
+    BandChanged(0, m_placedHeight);
     for (TParagraph *p = FirstParagraph; p; p = p->Next) {
       p->LaidOut = false;
       p->FreeRows();

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "editor/canvas/sheet_canvas.h"
-#include "editor/textor/text_attributes.h"
 #include "editor/canvas/text_measure.h"
+#include "editor/textor/text_attributes.h"
 #include "editor/textor/textor.h"
 
 namespace corvina {
@@ -317,6 +317,8 @@ void TParagraph::Invalidate() {
 
 void TParagraph::InvalidateRows() {
   LaidOut = false;
+  // The rows go from where they were painted.
+  if (LastRow && m_block) m_textor->BandChanged(Top(), Bottom());
   FreeRows();
   m_textor->ParagraphInvalidated(this);
 }

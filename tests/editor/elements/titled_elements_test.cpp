@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "editor/editor_units.h"
+#include "editor/elements/textor_element.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/palette_table.h"
@@ -86,6 +87,33 @@ class TElement_TestTitled : public TTitledElement {
   bool WithLine = false;
 };
 CORVINA_DEFINE_ELEMENT(TElement_TestTitled, TTitledElement)
+
+// A titled element whose parts all size themselves when attached (the expand button, a
+// check box and a text content); it counts the titles it writes.
+class TElement_TestTitledText : public TTitledElementWithContent {
+  CORVINA_ELEMENT(TElement_TestTitledText)
+ public:
+  explicit TElement_TestTitledText(const TElementInit &Init) : TTitledElementWithContent(Init) {
+    CreateExpandButton(true);
+    Box = TElement::NewPart<TCheckBoxField>(this, nullptr);
+    Box->SetCaption(QStringLiteral("Done"));
+    Box->SetVisualParent(this);
+    if (TVisualElement *content = CreateContent()) ExpandButton()->AddControlled(content);
+  }
+  void WriteTitle(TTitleWriter &Writer) override {
+    ++Written;
+    TTitledElementWithContent::WriteTitle(Writer);
+    Writer.AddLabel(QStringLiteral("Title"));
+    Writer.AddElement(Box);
+    Writer.EndRow();
+    if (IsExpanded() && Content()) Writer.AddContainer(Content());
+  }
+  TTextorElement *Text() const { return dynamic_cast<TTextorElement *>(Content()); }
+
+  TCheckBoxField *Box;
+  int Written = 0;
+};
+CORVINA_DEFINE_ELEMENT(TElement_TestTitledText, TTitledElementWithContent)
 
 namespace {
 
@@ -400,6 +428,100 @@ TEST_F(Titled, LooksExpandedCollapsedAndDescribed) {
   SavePng(PaintAll(), QStringLiteral("titled_expanded.png"));
   EXPECT_FALSE(note->IsVisible());
   EXPECT_NE(expanded.size(), collapsed.size());
+}
+
+// The boxes and descents of an element and its visual children, in order.
+std::vector<std::pair<QRect, int>> Boxes(TVisualElement *E) {
+  std::vector<std::pair<QRect, int>> boxes{{E->BoundsRect(), E->Descent()}};
+  for (TVisualElement *c = E->FirstChild(); c; c = c->NextSibling())
+    boxes.emplace_back(c->BoundsRect(), c->Descent());
+  return boxes;
+}
+
+TEST_F(Titled, AttachingLaysTheTitleOutOnceAfterItsChildren) {
+  auto *doc = Top<TElement_TestPanel>();
+  auto *e = TElement::New<TElement_TestTitledText>(&scheme, doc, nullptr);
+  ASSERT_NE(e->Text(), nullptr);
+  e->Text()->SetText(QStringLiteral("The first line of the body\nand a second one"));
+  e->SetBounds(10, 12, 0, 0, 3);
+  e->SetVisualParent(doc);
+  EXPECT_EQ(e->Written, 0) << "nothing is laid out off the sheet";
+  Show(doc);
+  EXPECT_EQ(e->Written, 1);
+  const auto attached = Boxes(e);
+  // Every part has its size: the text its two rows, below the first row of the title.
+  ASSERT_EQ(attached.size(), 4u);
+  for (const auto &[box, descent] : attached) EXPECT_FALSE(box.isEmpty());
+  EXPECT_GT(e->Content()->Height(), 2 * e->Box->Height() - 4);
+  EXPECT_GE(e->Content()->Top(), e->Box->Top() + e->Box->Height());
+
+  // The same boxes as a layout with every part settled, and as attaching again.
+  e->LayOut();
+  EXPECT_EQ(Boxes(e), attached);
+  doc->SetVisualParent(nullptr);
+  const int written = e->Written;
+  Show(doc);
+  EXPECT_EQ(e->Written, written + 1);
+  EXPECT_EQ(Boxes(e), attached);
+
+  // A layout a part asks for outside attaching still runs at once.
+  e->Text()->SetText(QStringLiteral("One line"));
+  EXPECT_LT(e->Content()->Height(), attached[3].first.height());
+  EXPECT_LT(e->Height(), attached[0].first.height());
+  SavePng(PaintAll(), QStringLiteral("titled_text_attached.png"));
+}
+
+// Descriptions float on the sheet's root: moving the elements that own them (all of them in
+// one bracket) moves every description, and the root ends where the lowest one ends.
+TEST_F(Titled, DescriptionsFollowTheirElementsThroughMoves) {
+  auto *doc = Top<TElement_TestPanel>();
+  Show(doc);
+  std::vector<TElement_TestTitled *> elements;
+  for (int i = 0; i < 12; ++i) {
+    auto *e = Child<TElement_TestTitled>(doc, QRect(10, 40 + 90 * i, 0, 0));
+    auto *note = static_cast<TElement_TestNote *>(e->CreateDescription());
+    note->Filled = true;
+    note->UpdateState();
+    note->UpdateVisible();
+    ASSERT_TRUE(note->IsVisible());
+    elements.push_back(e);
+  }
+  const auto expectPlaced = [&] {
+    int bottom = 0;
+    for (TElement_TestTitled *e : elements) {
+      TVisualElement *note = e->DescriptionField();
+      QPoint corner = e->ToSheet(QPoint(e->Width() + 6, 2));
+      corner.setY(std::max(corner.y(), 0));
+      EXPECT_EQ(note->BoundsRect().topLeft(), corner);
+      bottom = std::max(bottom, note->Top() + note->Height());
+    }
+    EXPECT_GE(sheet.DocumentHeight(), bottom);
+    const QSize kept = sheet.Root()->BoundsRect().size();
+    sheet.Root()->FitToChildren();
+    EXPECT_EQ(sheet.Root()->BoundsRect().size(), kept);
+  };
+  expectPlaced();
+  const int height = sheet.DocumentHeight();
+
+  sheet.BeginUpdate();
+  for (TElement_TestTitled *e : elements)
+    e->SetBounds(e->Left() + 40, e->Top() + 30, e->Width(), e->Height(), e->Descent());
+  sheet.EndUpdate();
+  expectPlaced();
+  EXPECT_EQ(sheet.DocumentHeight(), height + 30);
+
+  sheet.BeginUpdate();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    (*it)->SetBounds((*it)->Left() - 40, (*it)->Top() - 60, (*it)->Width(), (*it)->Height(),
+                     (*it)->Descent());
+  sheet.EndUpdate();
+  expectPlaced();
+  EXPECT_EQ(sheet.DocumentHeight(), height - 30);
+
+  // A body that widens its element carries the description along.
+  elements.back()->Body->Natural = QSize(300, 30);
+  elements.back()->Body->HandleMessage(rqLayoutChanged, 0, 0);
+  expectPlaced();
 }
 
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {

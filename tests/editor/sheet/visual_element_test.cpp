@@ -250,14 +250,25 @@ TEST_F(VisualTree, LayoutChangeRepaintsOnlyTheChangedRectangles) {
   for (const QRect &r : repaints) all |= r;
   EXPECT_EQ(all, QRect(50, 60, 35, 30));
 
-  // Inside the sheet's update bracket the sheet repaints once at the end.
+  // Inside the sheet's update bracket the sheet repaints once at the end: one rectangle
+  // around everything that changed (the box before and after, the panel that shrank).
   repaints.clear();
   sheet.BeginUpdate();
   box->SetBounds(10, 10, 20, 20, 3);
   EXPECT_TRUE(repaints.empty());
   sheet.EndUpdate();
   ASSERT_EQ(repaints.size(), 1u);
-  EXPECT_TRUE(repaints[0].isNull());
+  EXPECT_EQ(repaints[0], QRect(50, 60, 33, 30));
+
+  // A repaint of everything asked for inside the bracket wins.
+  repaints.clear();
+  sheet.BeginUpdate();
+  box->SetBounds(10, 12, 20, 20, 3);
+  sheet.SetActive(false);
+  sheet.EndUpdate();
+  ASSERT_FALSE(repaints.empty());
+  EXPECT_TRUE(repaints.back().isNull());
+  sheet.SetActive(true);
 }
 
 // --- Hit testing ---

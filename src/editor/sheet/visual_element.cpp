@@ -149,6 +149,9 @@ void TVisualElement::MoveChild(TVisualElement *Child, TVisualElement *Before) {
 }
 
 void TVisualElement::SetVisualParent(TVisualElement *Parent, TVisualElement *Before) {
+  // In front of itself is where it stands: linking it before itself would close the
+  // sibling list into a ring.
+  if (Before == this) Before = Parent == m_parent ? m_nextSibling : nullptr;
   if (Parent == m_parent && Before == m_nextSibling) return;
   if (Parent != m_parent) {
     if (TVisualElement *old = m_parent) {

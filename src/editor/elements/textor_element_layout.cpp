@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The text element's frame, padding, size limits, fitting to its text, relayout and painting.
+#include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
 #include <initializer_list>
@@ -244,6 +245,18 @@ void TTextorElement::PaintFrame(TCustomSheetCanvas &Canvas) {
 void TTextorElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {
   if (m_textor->LayoutLock > 0) return;
   PaintFrame(Canvas);
+  // The mark of a selected paragraph end and the pilcrow reach past the widest row: kept
+  // inside the element, as a repaint of the text's rows only covers the element.
+  QRect client;
+  GetClientRect(client);
+  if (QPainter *painter = Canvas.Handle()) {
+    painter->save();
+    painter->setClipRect(client, Qt::IntersectClip);
+  }
+  const auto restore = qScopeGuard([&Canvas] {
+    // Taken again, so the canvas selects its font anew.
+    if (QPainter *painter = Canvas.Handle()) painter->restore();
+  });
   const QMargins padding = Padding();
   Canvas.MoveOrigin(padding.left(), padding.top());
   int textFlags = 0;
@@ -251,8 +264,6 @@ void TTextorElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {
       !(m_textFlags & ttfNoNonPrinting))
     textFlags |= tpfNonPrinting;
   if (m_interactive && !(Flags & vpNoTextSelection)) {
-    QRect client;
-    GetClientRect(client);
     m_interactive->Paint(
         Canvas, !(Flags & vpInactive), textFlags,
         client.marginsRemoved(padding).translated(-padding.left(), -padding.top()));

@@ -81,8 +81,10 @@ class TextRepaint : public SheetFixture {
   QImage screen;
 };
 
+// In a paragraph narrower than the widest: a keystroke that widens the text widens the
+// panel too, whose frame then moves (the next test keeps that picture right).
 TEST_F(TextRepaint, AKeystrokeRepaintsItsRowOnly) {
-  Caret(1, 4);
+  Caret(3, 4);
   Apply();
   Type(QStringLiteral("x"));
   const QRect asked = Apply();

@@ -2,9 +2,10 @@
 // The editor's installer: one line per seam it fills, so a missing one shows here.
 #include "editor/editor_hooks.h"
 
-#include "editor/textor/rich_attributes.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/elements/file_launcher.h"
 #include "editor/sheet/visual_element_hooks.h"
+#include "editor/textor/rich_attributes.h"
 
 namespace corvina {
 
@@ -16,6 +17,7 @@ void InstallEditorHooks() {
   ElementOperationHooks().Install(VisualElementOperationHooks());
   PaletteHooks().Install(VisualElementPaletteHooks());
   ThemeTextAttributesHooks().Install({&MakeThemeTextAttributes, &ReleaseThemeTextAttributes});
+  FileLauncherHooks().Install(DesktopLauncherHooks());
 }
 
 }  // namespace corvina

@@ -5,6 +5,7 @@
 #include "editor/elements/comment_elements.h"
 #include "editor/elements/data_elements.h"
 #include "editor/elements/name_field.h"
+#include "editor/elements/path_elements.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/table_element.h"
 #include "editor/elements/titled_elements.h"
@@ -21,6 +22,7 @@ void RegisterEditorUnits() {
   CommonElementsPalette();
   TablePalette();
   DataElementsPalette();
+  PathElementsPalette();
   // Titled elements store their expand button and description under these keys, beside
   // parts that may be named by the user.
   OwnerKnotKeys().Add(QStringLiteral("Expanded"));

@@ -15,10 +15,9 @@ namespace corvina::test {
 namespace {
 
 // Seams whose part is not built yet. Whoever builds the part installs its hooks in
-// InstallEditorHooks (the file launcher: the path elements) or in the shell's installer (the
-// settings page: the main window) and takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"), QStringLiteral("SettingsPage"),
-                                     QStringLiteral("FileLauncher")};
+// InstallEditorHooks or in the shell's installer (the settings page: the main window) and
+// takes the seam's name off this list.
+const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"), QStringLiteral("SettingsPage")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   // Touch each seam so its library unit is linked in whatever the other tests use.

@@ -30,7 +30,6 @@ CORVINA_DEFINE_ELEMENT(TLogRoot, TTextorElement)
 namespace {
 
 THookSeam<TSettingsPageHooks> g_settingsPageHooks("SettingsPage");
-THookSeam<TFileLauncherHooks> g_fileLauncherHooks("FileLauncher");
 
 // Rich content, no non-printing characters, no text width limit, at least as wide and as
 // high as the parent offers.
@@ -76,13 +75,10 @@ TTextAttributes *LinkAttributes(const TTextAttributes &Base, const QString &Targ
 }  // namespace
 
 THookSeam<TSettingsPageHooks> &SettingsPageHooks() { return g_settingsPageHooks; }
-THookSeam<TFileLauncherHooks> &FileLauncherHooks() { return g_fileLauncherHooks; }
 
 void LaunchLogFile(TLogRoot &, const QString &FileName) {
-  if (FileLauncherHooks()->Launch)
-    FileLauncherHooks()->Launch(FileName);
-  else
-    Beep();
+  QString error;
+  if (!LaunchFile(FileName, error)) Beep();
 }
 
 void SetLogSoundHandler(std::function<void(TSheet &Sheet)> Handler) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/elements/file_launcher.h"
 #include "editor/elements/textor_element.h"
 #include "foundation/hooks.h"
 #include "model/element_messages.h"
@@ -27,15 +28,8 @@ struct TSettingsPageHooks {
 };
 THookSeam<TSettingsPageHooks> &SettingsPageHooks();
 
-// The program that opens a file with the system's default action: the path elements'
-// launcher installs it. Tests put their own in, so that no test ever starts a program.
-struct TFileLauncherHooks {
-  void (*Launch)(const QString &FileName) = nullptr;
-};
-THookSeam<TFileLauncherHooks> &FileLauncherHooks();
-
-// What the edit window gives OnOpenFile: the file is opened through the launcher seam; a
-// beep when no launcher is installed.
+// What the edit window gives OnOpenFile: the file is opened through the launcher seam
+// (editor/elements/file_launcher.h); a beep when it could not be opened.
 void LaunchLogFile(TLogRoot &Root, const QString &FileName);
 
 // The text attributes of every log: the face and size of the platform's message font, all

@@ -24,7 +24,10 @@ class LogLinksTest : public LogFixture {
   void SetUp() override {
     g_launched.clear();
     g_pages.clear();
-    FileLauncherHooks().Install({[](const QString &Name) { g_launched << Name; }});
+    FileLauncherHooks().Install({[](const QString &Name, QString &) {
+      g_launched << Name;
+      return true;
+    }});
     SettingsPageHooks().Install({[](TElement *Sender, const QString &Page) {
       EXPECT_NE(dynamic_cast<TLogRoot *>(Sender), nullptr);
       g_pages << Page;

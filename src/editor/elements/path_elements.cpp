@@ -3,6 +3,7 @@
 #include "editor/elements/path_elements.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -201,7 +202,12 @@ QString TCustomPathOrFileNameElement::MakeRelative(const QString &BaseFolder) {
   return MakeRelativePath(m_value, BaseFolder);
 }
 
-QString TCustomPathOrFileNameElement::NormalizeValue(const QString &Text) { return Text; }
+QString TCustomPathOrFileNameElement::NormalizeValue(const QString &Text) {
+  // "." and ".." of a Linux path are resolved, so that the value names its target once.
+  if (!IsAbsolutePath(Text)) return Text;
+  const QString clean = QDir::cleanPath(Text);
+  return Text.endsWith(u'/') && !clean.endsWith(u'/') ? clean + u'/' : clean;
+}
 
 bool TCustomPathOrFileNameElement::LaunchValue() {
   QString error;
@@ -478,7 +484,7 @@ bool TCustomPathElement::Exists(const QString &Text) {
 int TCustomPathElement::IconIndex() { return FolderIconIndex(Value()); }
 
 QString TCustomPathElement::NormalizeValue(const QString &Text) {
-  return WithTrailingDelimiter(Text);
+  return WithTrailingDelimiter(TCustomPathOrFileNameElement::NormalizeValue(Text));
 }
 
 void TCustomPathElement::Choose() {

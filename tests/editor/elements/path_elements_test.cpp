@@ -137,7 +137,7 @@ TEST_P(PathValues, ShowStoreLoadAndCheck) {
   const QString raw = QString::fromUtf8(c.Value);
   const bool foreign = raw.startsWith(u"C:") || raw.startsWith(u'\\');
   const QString value = foreign ? raw : At(c.Value);
-  QString expected = foreign ? raw : value;
+  QString expected = foreign ? raw : QDir::cleanPath(value);
   if (c.Folder && !expected.endsWith(u'/') && !foreign) expected += u'/';
   if (c.Folder && foreign && !expected.endsWith(u'\\')) expected += u'\\';
 

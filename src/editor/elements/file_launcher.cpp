@@ -4,7 +4,11 @@
 // GIO's headers use "signals" as a name, which Qt defines as a keyword: they come first.
 #include "editor/elements/file_launcher.h"
 
+// Qt defines "signals" as a keyword; GIO uses it as a member name.
+#pragma push_macro("signals")
+#undef signals
 #include <gio/gio.h>
+#pragma pop_macro("signals")
 
 #include <QAction>
 #include <QApplication>

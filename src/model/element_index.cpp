@@ -16,6 +16,8 @@ void TElementIndex::Grow() {
   std::vector<TSlot> old = std::move(m_slots);
   const size_t size = old.empty() ? 64 : old.size() * 2;
   m_slots.assign(size, TSlot{});
+  m_shift = 64;
+  for (size_t n = size; n > 1; n >>= 1) --m_shift;
   for (const TSlot &slot : old)
     if (slot.Head) m_slots[Probe(slot.Key)] = slot;
 }
@@ -89,6 +91,7 @@ void TElementIndex::Clear() {
   m_slots.clear();
   m_keys = 0;
   m_count = 0;
+  m_shift = 64;
 }
 
 }  // namespace corvina

@@ -42,12 +42,13 @@ class TElementIndex {
     TElement *Head = nullptr;  // none: the slot is free
   };
 
-  // Identifiers are handed out in sequence, so their low bits alone spread them without
-  // collisions and keep neighbours in neighbouring slots (the cache stays warm while a
-  // document loads); the high bits folded in spread identifiers that differ only there.
+  // Identifiers are handed out in sequence. Their low bits alone would put them in one
+  // unbroken run of slots, and freeing a slot moves back every key behind it up to the next
+  // free one: freeing many elements would cost the square of their number. A multiplicative
+  // hash (the golden ratio's fraction, high bits taken) scatters runs of identifiers, so
+  // clusters stay short at any load up to three quarters.
   size_t Home(int Key) const {
-    const uint32_t bits = uint32_t(Key);
-    return size_t(bits ^ (bits >> 16)) & Mask();
+    return size_t((uint64_t(uint32_t(Key)) * 0x9E3779B97F4A7C15ull) >> m_shift);
   }
   size_t Mask() const { return m_slots.size() - 1; }
   // The slot holding Key, or the free slot where it would go.
@@ -57,6 +58,8 @@ class TElementIndex {
 
   std::vector<TSlot> m_slots;
   size_t m_keys = 0;
+  // 64 minus the number of bits of the table size.
+  unsigned m_shift = 64;
   int m_count = 0;
 };
 

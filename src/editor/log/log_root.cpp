@@ -360,8 +360,7 @@ void TLogRoot::EndStretch() {
   if (!m_stretchOpen) return;
   m_stretchOpen = false;
   if (TSchemeTextorInteractive *interactive = Interactive(); interactive && m_caretFollows) {
-    TSchemeTextorInteractive::TPair end;
-    Textor().PairOf(Textor().End(), end.Paragraph, end.Offset);
+    const TTextPair end = Textor().PairOf(Textor().End());
     interactive->SetPendingSelection(end, end);
   }
   m_caretFollows = false;

@@ -605,6 +605,10 @@ void TTextor::PairOf(const TTextPosition &Position, int &ParagraphIndex, int &Of
   Offset = OffsetInParagraph(Position);
 }
 
+TTextPair TTextor::PairOf(const TTextPosition &Position) {
+  return {Position.Paragraph->Index(), OffsetInParagraph(Position)};
+}
+
 int TTextor::CodeAt(const TTextPosition &Position) {
   return Position.Portion ? Position.Portion->CharAt(Position.Offset) : -2;
 }

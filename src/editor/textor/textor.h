@@ -134,6 +134,7 @@ class TTextor {
   // False when the paragraph index or the offset is out of range.
   bool PositionOf(int ParagraphIndex, int Offset, TTextPosition &Position);
   void PairOf(const TTextPosition &Position, int &ParagraphIndex, int &Offset);
+  TTextPair PairOf(const TTextPosition &Position);
   TParagraph *ParagraphAt(int Index);
   int ParagraphCount();
   TTextPosition Start() { return FirstParagraph->Start(); }

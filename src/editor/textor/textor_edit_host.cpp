@@ -24,12 +24,6 @@ namespace corvina {
 
 namespace {
 
-TTextPair PairAt(TTextor &Textor, const TTextPosition &Position) {
-  TTextPair pair;
-  Textor.PairOf(Position, pair.Paragraph, pair.Offset);
-  return pair;
-}
-
 // Calls Run for each piece of Range in order: a portion's positions (Portion, Offset, Count)
 // or a paragraph end inside the range (Portion none).
 template <class F>
@@ -91,7 +85,7 @@ TTextRange TTextorEditHost::ReadContent(TSchemeLoader &Loader, TKnot &Knot, TTex
                                         int, TTextAttributes *Attributes) {
   TTextor &textor = EditTextor();
   TChangeBracket bracket(textor);
-  const TTextPair start = PairAt(textor, Position);
+  const TTextPair start = textor.PairOf(Position);
   auto firstPosition = [&] {
     TTextPosition first;
     textor.PositionOf(start.Paragraph, start.Offset, first);
@@ -171,28 +165,28 @@ void TTextorEditHost::Edit(int Kind, const TTextRange *Range, bool SelectInserte
   switch (Kind) {
     case ekSelection:
       if (interactive) {
-        operation->DeleteRange = {PairAt(textor, interactive->GetSelection().Start),
-                                  PairAt(textor, interactive->GetSelection().End)};
-        operation->InsertAt = PairAt(textor, interactive->Caret);
+        operation->DeleteRange = {textor.PairOf(interactive->GetSelection().Start),
+                                  textor.PairOf(interactive->GetSelection().End)};
+        operation->InsertAt = textor.PairOf(interactive->Caret);
         attributes = interactive->EditingAttributes();
       } else {
-        operation->InsertAt = PairAt(textor, textor.End());
+        operation->InsertAt = textor.PairOf(textor.End());
         attributes = AttributesAt(textor.End());
       }
       break;
     case ekRange:
       if (!Range) return;
-      operation->DeleteRange = {PairAt(textor, Range->Start), PairAt(textor, Range->End)};
+      operation->DeleteRange = {textor.PairOf(Range->Start), textor.PairOf(Range->End)};
       operation->InsertAt = operation->DeleteRange.Start;
       attributes = AttributesAt(Range->End);
       break;
     case ekWholeText:
-      operation->DeleteRange = {PairAt(textor, textor.Start()), PairAt(textor, textor.End())};
+      operation->DeleteRange = {textor.PairOf(textor.Start()), textor.PairOf(textor.End())};
       operation->InsertAt = operation->DeleteRange.Start;
       attributes = AttributesAt(textor.End());
       break;
     default:
-      operation->InsertAt = PairAt(textor, textor.End());
+      operation->InsertAt = textor.PairOf(textor.End());
       attributes = AttributesAt(textor.End());
       break;
   }

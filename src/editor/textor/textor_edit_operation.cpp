@@ -56,14 +56,8 @@ bool JoinChars(TKnot *First, TKnot *Second) {
   return true;
 }
 
-TTextPair PairOf(TTextor &Textor, const TTextPosition &Position) {
-  TTextPair pair;
-  Textor.PairOf(Position, pair.Paragraph, pair.Offset);
-  return pair;
-}
-
 TTextPairRange PairsOf(TTextor &Textor, const TTextRange &Range) {
-  return {PairOf(Textor, Range.Start), PairOf(Textor, Range.End)};
+  return {Textor.PairOf(Range.Start), Textor.PairOf(Range.End)};
 }
 
 // A stored pair that no longer resolves means the text changed behind the history's back.
@@ -303,7 +297,7 @@ void TTextorEditOperation::UndoOn(TElement *Element) {
     const TTextRange restored =
         host->ReadContent(loader, *Removed, PositionOf(textor, DeleteRange.Start), 0, nullptr);
     loader.End();
-    back = PairOf(textor, restored.End);
+    back = textor.PairOf(restored.End);
   }
   if (TSchemeTextorInteractive *interactive = host->EditInteractive())
     interactive->SetPendingSelection({back.Paragraph, back.Offset}, {back.Paragraph, back.Offset});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/textor/textor_position.h"
 #include "model/scheme_filer.h"
 #include "model/scheme_operations.h"
 
@@ -14,23 +15,6 @@ namespace corvina {
 class TKnot;
 class TTextAttributes;
 class TTextorEditHost;
-
-// A text position as stored: paragraph index and offset within the paragraph.
-struct TTextPair {
-  int Paragraph = 0;
-  int Offset = 0;
-  bool operator==(const TTextPair &) const = default;
-  bool operator<(const TTextPair &Other) const {
-    return Paragraph != Other.Paragraph ? Paragraph < Other.Paragraph : Offset < Other.Offset;
-  }
-};
-
-struct TTextPairRange {
-  TTextPair Start;
-  TTextPair End;
-  bool IsEmpty() const { return Start == End; }
-  bool operator==(const TTextPairRange &) const = default;
-};
 
 // Fragments: a knot named "QuilletContent" whose children are content items, "Chars" (with
 // "Value" and, when not empty, "Data"), "Br", or an inline element under its kind name.

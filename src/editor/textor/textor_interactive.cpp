@@ -481,7 +481,7 @@ bool EnterInlineElement(TPortion *Portion, bool Forward) {
 
 // --- TSchemeTextorInteractive ---
 
-void TSchemeTextorInteractive::SetPendingSelection(TPair NewAnchor, TPair NewActive) {
+void TSchemeTextorInteractive::SetPendingSelection(TTextPair NewAnchor, TTextPair NewActive) {
   m_pending = true;
   m_pendingAnchor = NewAnchor;
   m_pendingActive = NewActive;
@@ -491,16 +491,13 @@ void TSchemeTextorInteractive::HoldSelection() {
   // A selection already held (an edit's, not yet applied) is the one that counts: the live
   // positions may point into text that has changed since.
   if (m_pending) return;
-  TPair anchor, active;
-  Textor->PairOf(Anchor, anchor.Paragraph, anchor.Offset);
-  Textor->PairOf(Active, active.Paragraph, active.Offset);
-  SetPendingSelection(anchor, active);
+  SetPendingSelection(Textor->PairOf(Anchor), Textor->PairOf(Active));
 }
 
 bool TSchemeTextorInteractive::ApplyPendingSelection() {
   if (!m_pending) return false;
   m_pending = false;
-  auto resolve = [this](TPair Pair) {
+  auto resolve = [this](TTextPair Pair) {
     TTextPosition position;
     if (Textor->PositionOf(Pair.Paragraph, Pair.Offset, position)) return position;
     const int last = Textor->ParagraphCount() - 1;

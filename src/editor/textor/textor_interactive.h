@@ -201,13 +201,7 @@ class TSchemeTextorInteractive : public TTextorInteractive {
  public:
   using TTextorInteractive::TTextorInteractive;
 
-  struct TPair {
-    int Paragraph = 0;
-    int Offset = 0;
-    bool operator==(const TPair &) const = default;
-  };
-
-  void SetPendingSelection(TPair Anchor, TPair Active);
+  void SetPendingSelection(TTextPair Anchor, TTextPair Active);
   // Keeps the current selection as pairs, to be applied after a change of the text that is
   // no edit (an edit leaves its own): positions do not survive a change. A selection already
   // pending stays as it is.
@@ -218,8 +212,8 @@ class TSchemeTextorInteractive : public TTextorInteractive {
 
  private:
   bool m_pending = false;
-  TPair m_pendingAnchor;
-  TPair m_pendingActive;
+  TTextPair m_pendingAnchor;
+  TTextPair m_pendingActive;
 };
 
 }  // namespace corvina

@@ -25,4 +25,21 @@ struct TTextRange {
   bool IsEmpty() const { return Start == End; }
 };
 
+// A text position as stored: paragraph index and offset within the paragraph.
+struct TTextPair {
+  int Paragraph = 0;
+  int Offset = 0;
+  bool operator==(const TTextPair &) const = default;
+  bool operator<(const TTextPair &Other) const {
+    return Paragraph != Other.Paragraph ? Paragraph < Other.Paragraph : Offset < Other.Offset;
+  }
+};
+
+struct TTextPairRange {
+  TTextPair Start;
+  TTextPair End;
+  bool IsEmpty() const { return Start == End; }
+  bool operator==(const TTextPairRange &) const = default;
+};
+
 }  // namespace corvina

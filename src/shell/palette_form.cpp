@@ -67,6 +67,24 @@ const TPaletteButton &TPaletteButtonWidget::Model() const {
   return m_form.Strip().Button(m_panel, m_index);
 }
 
+TPaletteButtonWidget *TPaletteButtonWidget::Partner() const {
+  switch (Model().Part) {
+    case TPaletteButtonPart::First:
+      return m_form.ButtonWidget(m_panel, m_index + 1);
+    case TPaletteButtonPart::Second:
+      return m_form.ButtonWidget(m_panel, m_index - 1);
+    case TPaletteButtonPart::Whole:
+      break;
+  }
+  return nullptr;
+}
+
+bool TPaletteButtonWidget::Hot() const {
+  if (underMouse()) return true;
+  const TPaletteButtonWidget *partner = Partner();
+  return partner && partner->underMouse();
+}
+
 bool TPaletteButtonWidget::event(QEvent *Event) {
   if (Event->type() == QEvent::ToolTip) {
     const QString &hint = Model().Hint;
@@ -79,6 +97,8 @@ bool TPaletteButtonWidget::event(QEvent *Event) {
     return true;
   }
   if (Event->type() == QEvent::Leave && m_form.HintWindow().isVisible()) m_form.HintWindow().hide();
+  if (Event->type() == QEvent::Enter || Event->type() == QEvent::Leave)
+    if (TPaletteButtonWidget *partner = Partner()) partner->update();
   return QAbstractButton::event(Event);
 }
 
@@ -89,7 +109,7 @@ void TPaletteButtonWidget::paintEvent(QPaintEvent *) {
   const bool enabled = isEnabled();
   if (isDown() || (b.Checked && enabled) || (m_menu && m_menu->isVisible()))
     DrawBordered(painter, r, m_form.Bitmap(kPressed), 3, 4, 3, 4);
-  else if (enabled && underMouse())
+  else if (enabled && Hot())
     DrawBordered(painter, r, m_form.Bitmap(kHot), 3, 3, 3, 3);
   const QColor text = enabled ? palette().color(QPalette::ButtonText) : kDisabledText;
   painter.setPen(text);
@@ -289,7 +309,9 @@ void TPaletteForm::Mirror() {
 
 QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWidget *Parent) {
   auto *menu = new QMenu(Parent);
-  menu->setToolTipsVisible(m_strip.Options().ShowHints);
+  // Item hints show in the palette's hint window, as the buttons' do.
+  if (m_strip.Options().ShowHints)
+    connect(menu, &QMenu::hovered, this, [this, menu](QAction *Action) { MenuHint(menu, Action); });
   std::map<int, QActionGroup *> groups;
   for (const TPaletteMenuEntry &entry : Entries) {
     if (entry.Separator) {
@@ -307,7 +329,7 @@ QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWi
     const int image = entry.UsesLargeImage ? entry.LargeImage : entry.SmallImage;
     if (image >= 0)
       action->setIcon(QIcon(QPixmap::fromImage(ButtonImage(image, entry.UsesLargeImage, true))));
-    action->setToolTip(entry.Hint);
+    action->setData(entry.Hint);
     action->setCheckable(entry.Checkable);
     if (entry.RadioGroup > 0) {
       QActionGroup *&group = groups[entry.RadioGroup];
@@ -341,7 +363,20 @@ void TPaletteForm::MenuShown(QMenu *Menu) {
     m_sheet->CancelActivation(m_sheet->PendingActivation());
 }
 
+void TPaletteForm::MenuHint(QMenu *Menu, QAction *Action) {
+  const QString hint = Action ? Action->data().toString() : QString();
+  if (hint.isEmpty() || !Menu->isVisible()) {
+    if (m_hint) m_hint->hide();
+    return;
+  }
+  const QRect item = Menu->actionGeometry(Action);
+  const QScreen *s = Menu->screen();
+  HintWindow().SetText(hint, s ? s->geometry().width() : 1024);
+  HintWindow().ShowAt(Menu->mapToGlobal(QPoint(item.right() + 4, item.top())));
+}
+
 void TPaletteForm::MenuHidden(QMenu *Menu) {
+  if (m_hint) m_hint->hide();
   if (Menu != m_openMenu) return;
   m_openMenu = nullptr;
   // The rebuild that waited runs after the menu has finished with its click.

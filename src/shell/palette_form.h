@@ -36,6 +36,10 @@ class TPaletteButtonWidget : public QAbstractButton {
   QMenu *Menu() const { return m_menu; }
   void SetMenu(QMenu *Menu) { m_menu = Menu; }
   const TPaletteButton &Model() const;
+  // The other half of a split button, or none.
+  TPaletteButtonWidget *Partner() const;
+  // Whether the mouse is over the button or over its partner: both halves light up.
+  bool Hot() const;
 
  protected:
   void paintEvent(QPaintEvent *Event) override;
@@ -128,6 +132,7 @@ class TPaletteForm : public QWidget {
   void UpdateMenu(QMenu *Menu, const std::vector<TPaletteMenuEntry> &Entries);
   void MenuShown(QMenu *Menu);
   void MenuHidden(QMenu *Menu);
+  void MenuHint(QMenu *Menu, QAction *Action);
   void ShowTips();
   void CloseTips();
 

@@ -282,8 +282,9 @@ TEST_F(StringTables, EveryTableParsesAndHoldsOnlyEnglishIds) {
     const QString code = TLocalization::CodeOfLanguageId(language);
     for (const auto &[id, text] : table) {
       EXPECT_EQ(english.count(id), 1u) << code.toStdString() << " #" << id;
-      if (!full.count(code))
+      if (!full.count(code)) {
         EXPECT_TRUE(id >= 2018 && id <= 2075) << code.toStdString() << " #" << id;
+      }
     }
     if (full.count(code)) {
       for (const auto &[id, text] : english)

@@ -24,7 +24,9 @@ inline void ReplayDocumentCorpus(std::string (*Also)(const QByteArray &) = nullp
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << info.filePath().toStdString();
       const QByteArray bytes = file.readAll();
       EXPECT_EQ(CheckDocumentInput(bytes), "") << info.filePath().toStdString();
-      if (Also) EXPECT_EQ(Also(bytes), "") << info.filePath().toStdString();
+      if (Also) {
+        EXPECT_EQ(Also(bytes), "") << info.filePath().toStdString();
+      }
       ++files;
     }
   }

@@ -13,6 +13,7 @@
 #include "foundation/localization.h"
 #include "palette_test_kinds.h"
 #include "shell/palette_form_settings.h"
+#include "shell/palette_hint_window.h"
 
 namespace corvina {
 namespace {
@@ -106,6 +107,40 @@ TEST_F(PaletteForm, ARebuildWaitsWhileAMenuIsOpen) {
   EXPECT_EQ(probe->Ran[0].Item, sub);
   EXPECT_EQ(form.OpenMenu(), nullptr);
   EXPECT_NE(Button(1), nullptr);
+}
+
+TEST_F(PaletteForm, SplitHalvesLightUpTogetherAndMenuHintsUseTheHintWindow) {
+  // A split button: the command and a drop-down half, partners.
+  auto *split = Node<TSchemePaletteItem>(group, 25, 2405, 2406, -1, pfSplitButton | pfLargeImage);
+  auto *splitSub = Node<TSchemePaletteItem>(split, 10, 2407, 2408, -1, 0);
+  probe->Offer.push_back(split);
+  probe->Offer.push_back(splitSub);
+  form.Rebuild();
+  TPaletteButtonWidget *first = Button(1);
+  TPaletteButtonWidget *second = Button(2);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(first->Model().Part, TPaletteButtonPart::First);
+  EXPECT_EQ(first->Partner(), second);
+  EXPECT_EQ(second->Partner(), first);
+  EXPECT_EQ(Button(0)->Partner(), nullptr);
+  EXPECT_FALSE(first->Hot());
+  second->setAttribute(Qt::WA_UnderMouse);
+  EXPECT_TRUE(first->Hot());
+  EXPECT_TRUE(second->Hot());
+  EXPECT_FALSE(Button(0)->Hot());
+  second->setAttribute(Qt::WA_UnderMouse, false);
+  // A menu entry's hint shows in the palette's hint window while the entry is hovered.
+  QMenu *menu = second->Menu();
+  ASSERT_NE(menu, nullptr);
+  second->click();
+  ProcessEvents();
+  ASSERT_TRUE(menu->isVisible());
+  emit menu->hovered(menu->actions()[0]);
+  EXPECT_TRUE(form.HintWindow().isVisible());
+  EXPECT_TRUE(form.HintWindow().Text().startsWith(splitSub->Caption()));
+  menu->hide();
+  ProcessEvents();
+  EXPECT_FALSE(form.HintWindow().isVisible());
 }
 
 TEST_F(PaletteForm, LanguageAndSettingsChangesRebuild) {

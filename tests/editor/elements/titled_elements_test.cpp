@@ -526,8 +526,9 @@ TEST_F(Titled, DescriptionsFollowTheirElementsThroughMoves) {
 TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   RegisterEditorUnits();
   const test::TPaletteUnits units = {
-      test::kUnitFramework, test::kUnitRichText,       test::kUnitTitled, test::kUnitSimpleElements,
-      test::kUnitNaming,    test::kUnitCommonElements, test::kUnitTables, test::kUnitDataElements};
+      test::kUnitFramework,      test::kUnitRichText,     test::kUnitTitled,
+      test::kUnitSimpleElements, test::kUnitNaming,       test::kUnitCommonElements,
+      test::kUnitTables,         test::kUnitDataElements, test::kUnitPathElements};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);
   test::ExpectPaletteItemDetails(units);

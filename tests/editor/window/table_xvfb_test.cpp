@@ -4,13 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <functional>
 
 #include "editor/editor_units.h"
 #include "editor/elements/table_element.h"
@@ -19,6 +12,7 @@
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "visual_test_kinds.h"
+#include "xvfb_harness.h"
 
 namespace corvina {
 
@@ -46,46 +40,14 @@ CORVINA_DEFINE_ELEMENT(TElement_XvfbTableMemo, TTextorElement)
 
 namespace {
 
-void Settle(int Milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < Milliseconds) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
-
-bool WaitFor(const std::function<bool()> &Done, int Milliseconds = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!Done()) {
-    if (timer.elapsed() > Milliseconds) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
-// Runs xdotool with Arguments; the window keeps handling events meanwhile.
-void XDo(const QStringList &Arguments) {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), Arguments);
-  ASSERT_TRUE(process.waitForStarted(5000));
-  QElapsedTimer timer;
-  timer.start();
-  while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    process.waitForFinished(10);
-  }
-  ASSERT_EQ(process.state(), QProcess::NotRunning) << "xdotool hangs";
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  Settle(150);
-}
+using xvfb::Settle;
+using xvfb::WaitFor;
+using xvfb::XDo;
 
 class DISABLED_TableInX : public SheetFixture {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty(kTableChildVariable))
+    if (!xvfb::InChild(kTableChildVariable))
       GTEST_SKIP() << "runs inside the X server that TableXvfb starts";
     RegisterEditorUnits();
     scheme.SetUndoRedo(std::make_unique<TUndoRedo>());
@@ -110,33 +72,14 @@ class DISABLED_TableInX : public SheetFixture {
     const QPoint logical = form.Box().viewport()->mapToGlobal(SheetPoint - form.Box().ScrollPos());
     return (QPointF(logical) * ratio).toPoint();
   }
-  void Click(QPoint SheetPoint) {
-    const QPoint p = Screen(SheetPoint);
-    XDo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
-  }
-  void Keys(const QStringList &Keys) {
-    XDo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + Keys);
-  }
+  void Click(QPoint SheetPoint) { xvfb::ClickAt(Screen(SheetPoint)); }
+  void Keys(const QStringList &Keys) { xvfb::Keys(Keys); }
   void Type(const QString &Text) {
     QStringList keys;
     for (const QChar c : Text) keys << (c == u' ' ? QStringLiteral("space") : QString(c));
     Keys(keys);
   }
-  void Screenshot(const QString &Name) {
-    ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
-    const QString file = QDir(CORVINA_TEST_OUTPUT).filePath(Name);
-    const QRect r(QPointF(form.geometry().topLeft() * ratio).toPoint(),
-                  QSizeF(form.geometry().size() * ratio).toSize());
-    QProcess import;
-    import.start(
-        QStringLiteral("import"),
-        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-         QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
-         QStringLiteral("+repage"), file});
-    ASSERT_TRUE(import.waitForFinished(20000));
-    EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
-  }
+  void Screenshot(const QString &Name) { xvfb::Screenshot(form, Name); }
   TElement_Table *FirstTable() {
     for (TVisualElement *c = memo->FirstChild(); c; c = c->NextSibling())
       if (auto *table = dynamic_cast<TElement_Table *>(c)) return table;
@@ -224,62 +167,9 @@ TEST_F(DISABLED_TableInX, InsertTypeWithTabAddARow) {
   ASSERT_TRUE(WaitFor([&] { return table->RowCount() == 3; })) << table->RowCount();
 }
 
-// Starts Xvfb on a free display and runs the window test above in it.
+// Starts Xvfb on a free display and runs the window test above in it, at scales 1 and 2.
 TEST(TableXvfb, RealWindowUnderRealInput) {
-  if (!qEnvironmentVariableIsEmpty(kTableChildVariable)) GTEST_SKIP() << "inside the child";
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
-  if (xvfb.isEmpty() || xdotool.isEmpty() || import.isEmpty())
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick import is not installed (tools/setup installs "
-                    "them)";
-  QProcess server;
-  int display = -1;
-  for (int n = 450 + int(QCoreApplication::applicationPid() % 50); n < 700 && display < 0; ++n) {
-    if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-        QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-      continue;
-    server.start(
-        xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted(5000)) continue;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000 && server.state() == QProcess::Running &&
-           !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-      server.waitForFinished(50);
-    if (server.state() == QProcess::Running) display = n;
-  }
-  ASSERT_GE(display, 0) << "no free display for Xvfb";
-  for (const char *scale : {"1", "2"}) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kTableChildVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
-    // The X libraries keep caches for the life of the process.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=DISABLED_TableInX.*"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(180000);
-    if (!finished) {
-      child.kill();
-      child.waitForFinished(5000);
-    }
-    const QByteArray output = child.readAll();
-    EXPECT_TRUE(finished) << "the window test hangs at scale " << scale << "\n"
-                          << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << "at scale " << scale << "\n" << output.toStdString();
-    EXPECT_FALSE(output.contains("[  SKIPPED ]")) << output.toStdString();
-  }
-  server.terminate();
-  if (!server.waitForFinished(5000)) server.kill();
-  server.waitForFinished(2000);
+  xvfb::RunInXvfb({kTableChildVariable, QStringLiteral("DISABLED_TableInX.*"), 450, {}});
 }
 
 }  // namespace

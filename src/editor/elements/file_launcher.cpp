@@ -4,6 +4,8 @@
 // GIO's headers use "signals" as a name, which Qt defines as a keyword: they come first.
 #include "editor/elements/file_launcher.h"
 
+#include "editor/elements/outside_editing.h"
+
 // Qt defines "signals" as a keyword; GIO uses it as a member name.
 #pragma push_macro("signals")
 #undef signals
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -66,9 +69,11 @@ bool DesktopLaunch(const QString &FileName, QString &Error) {
     Error = FileName;
     return false;
   }
-  // A program is never run by opening it: its folder opens with the program selected.
+  // The user has said yes to running it (LaunchFile asks): a program starts by itself, in
+  // its own folder, with no arguments and no shell.
   if (info.isFile() && info.isExecutable()) {
-    if (FileLauncherHooks()->ShowInFolder) return FileLauncherHooks()->ShowInFolder(FileName);
+    if (QProcess::startDetached(FileName, {}, info.absolutePath())) return true;
+    Error = FileName;
     return false;
   }
   const QString type = info.isDir() ? QStringLiteral("inode/directory") : MimeTypeOf(FileName);
@@ -174,6 +179,12 @@ TFileLauncherHooks DesktopLauncherHooks() {
 }
 
 bool LaunchFile(const QString &FileName, QString &Error) {
+  // Opening a document is the job, running a program is not: a file that could run opens
+  // only when the user says yes; a no is no failure.
+  if (QFileInfo(FileName).isFile() && IsRiskyToOpen(FileName)) {
+    const auto &confirm = OutsideEditingHooks().ConfirmRisky;
+    if (!confirm || !confirm(FileName)) return true;
+  }
   if (!FileLauncherHooks()->Launch) {
     Error = FileName;
     return false;

@@ -55,7 +55,8 @@ THookSeam<TFileLauncherHooks> &FileLauncherHooks();
 TFileLauncherHooks DesktopLauncherHooks();
 
 // Opens FileName through the seam; an error text when it could not (no launcher installed
-// counts as failure).
+// counts as failure). A file that could run as a program (IsRiskyToOpen) is opened only
+// after the outside-editing question said yes; a no does nothing and is no failure.
 bool LaunchFile(const QString &FileName, QString &Error);
 
 }  // namespace corvina

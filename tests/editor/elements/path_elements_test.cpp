@@ -13,6 +13,7 @@
 
 #include "editor/canvas/beep.h"
 #include "editor/elements/file_launcher.h"
+#include "editor/elements/outside_editing.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/element_messages.h"
@@ -274,6 +275,42 @@ TEST_F(PathElements, EnterAndDoubleClickOpenTheFileAsOneArgument) {
   QChar enter(u'\r');
   e->KeyPress(enter);
   EXPECT_TRUE(enter.isNull());
+}
+
+TEST_F(PathElements, AFileThatCouldRunOpensOnlyAfterTheUserSaysYes) {
+  const QString program = At("home/tool");
+  {
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho\n");
+  }
+  ASSERT_TRUE(
+      QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const auto saved = OutsideEditingHooks().ConfirmRisky;
+  QStringList asked;
+  bool answer = false;
+  OutsideEditingHooks().ConfirmRisky = [&](const QString &File) {
+    asked << File;
+    return answer;
+  };
+  TCustomPathOrFileNameElement *e = Make(false);
+  e->SetValue(program);
+  // No: nothing runs, and no is no failure (no beep, no message).
+  EXPECT_TRUE(e->OpenValue());
+  EXPECT_EQ(asked, QStringList{program});
+  EXPECT_TRUE(g_calls.Launched.isEmpty());
+  EXPECT_EQ(beeps, 0);
+  // Yes: the file goes to the desktop as one argument.
+  answer = true;
+  EXPECT_TRUE(e->OpenValue());
+  EXPECT_EQ(g_calls.Launched, QStringList{program});
+  // A folder is never asked about, although its execute bits are set.
+  TCustomPathOrFileNameElement *folder = Make(true);
+  folder->SetValue(At("home"));
+  asked.clear();
+  EXPECT_TRUE(folder->OpenValue());
+  EXPECT_TRUE(asked.isEmpty());
+  OutsideEditingHooks().ConfirmRisky = saved;
 }
 
 TEST_F(PathElements, AMissingValueIsChosenInsteadOfOpened) {

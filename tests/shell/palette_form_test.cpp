@@ -132,7 +132,7 @@ TEST_F(PaletteForm, SplitHalvesLightUpTogetherAndMenuHintsUseTheHintWindow) {
   // A menu entry's hint shows in the palette's hint window while the entry is hovered.
   QMenu *menu = second->Menu();
   ASSERT_NE(menu, nullptr);
-  second->click();
+  menu->popup(second->mapToGlobal(QPoint(0, second->height())));
   ProcessEvents();
   ASSERT_TRUE(menu->isVisible());
   emit menu->hovered(menu->actions()[0]);

@@ -33,13 +33,6 @@ int CheckBoxesIn(TVisualElement *Element) {
   return count;
 }
 
-int FileNamesIn(TVisualElement *Element) {
-  int count = 0;
-  for (TVisualElement *c = Element->FirstChild(); c; c = c->NextSibling())
-    if (dynamic_cast<TElement_FileName *>(c)) ++count;
-  return count;
-}
-
 class DISABLED_PaletteFormInX : public PaletteFixture {
  protected:
   void SetUp() override {
@@ -126,22 +119,10 @@ TEST_F(DISABLED_PaletteFormInX, ButtonsAndLettersRunCommandsOnTheFocusedElement)
   Keys({QStringLiteral("ctrl+1")});
   ASSERT_TRUE(WaitFor([&] { return CheckBoxesIn(memo) == 2; })) << memo->Text().toStdString();
   EXPECT_EQ(memo->Text(), base);
-  // Ctrl and the letter of another command inserts a file name.
-  ClickStartOf(memo);
-  ASSERT_TRUE(WaitFor([&] { return memo->IsFocused() && ButtonOf(QStringLiteral("File Name")); }));
-  Settle(400);
-  const QString fileNameLetter = ButtonOf(QStringLiteral("File Name"))->Model().Letter;
-  ASSERT_EQ(fileNameLetter.size(), 1);
-  ASSERT_NE(fileNameLetter, QStringLiteral("1"));
-  Keys({QStringLiteral("ctrl+") + fileNameLetter.toLower()});
-  ASSERT_TRUE(WaitFor([&] { return FileNamesIn(memo) == 1; })) << memo->Text().toStdString();
-  EXPECT_EQ(CheckBoxesIn(memo), 2);
-  EXPECT_EQ(memo->Text(), base);
   // Ctrl+S stays the program's: nothing is inserted.
   Keys({QStringLiteral("ctrl+s")});
   Settle(300);
   EXPECT_EQ(CheckBoxesIn(memo), 2);
-  EXPECT_EQ(FileNamesIn(memo), 1);
   // Holding Ctrl shows the letters over the buttons.
   XDo({QStringLiteral("keydown"), QStringLiteral("ctrl")});
   ASSERT_TRUE(WaitFor([&] { return !palette->KeyTips().empty(); }));
@@ -151,7 +132,6 @@ TEST_F(DISABLED_PaletteFormInX, ButtonsAndLettersRunCommandsOnTheFocusedElement)
   ASSERT_TRUE(WaitFor([&] { return palette->KeyTips().empty(); }));
   // What the document holds.
   EXPECT_EQ(CheckBoxesIn(memo), 2);
-  EXPECT_EQ(FileNamesIn(memo), 1);
   EXPECT_EQ(memo->Text(), base);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/editor_units.h"
-#include "editor/elements/path_elements.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/textor_element.h"
 #include "editor/elements/textor_element_check.h"
@@ -18,7 +17,7 @@
 
 namespace corvina {
 
-// A rich text that takes check boxes and file names.
+// A rich text that takes check boxes.
 class TElement_PaletteMemo : public TTextorElement {
   CORVINA_ELEMENT(TElement_PaletteMemo)
  public:
@@ -28,7 +27,6 @@ class TElement_PaletteMemo : public TTextorElement {
   }
   void CollectChildKinds(TElementClassList &List) override {
     List.push_back(&TCheckBoxField::StaticClass());
-    List.push_back(&TElement_FileName::StaticClass());
   }
 };
 

@@ -14,6 +14,7 @@
 #include "editor/elements/data_operations.h"
 #include "editor/elements/outside_editing.h"
 #include "editor/elements/titled_text_elements.h"
+#include "editor/sheet/command_list.h"
 #include "foundation/error.h"
 #include "foundation/localization.h"
 #include "model/busy_cursor.h"
@@ -26,15 +27,6 @@
 namespace corvina {
 
 namespace {
-
-// Adds Item to List after the groups and items that hold it, each at most once.
-void AddCommand(TCommandList &List, TPaletteItem *Item) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Item; n; n = n->Parent())
-    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
 
 // The placeholder a conversion uses without a decodable picture: 60 x 40 medium grey.
 QImage Placeholder() {

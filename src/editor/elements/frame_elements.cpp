@@ -6,6 +6,7 @@
 
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/comment_elements.h"
+#include "editor/sheet/command_list.h"
 #include "foundation/localization.h"
 #include "model/classes.h"
 
@@ -16,15 +17,6 @@ CORVINA_DEFINE_ELEMENT(TLogicFrameContentContainer, TTitledTextContainer)
 CORVINA_DEFINE_ELEMENT(TElement_LogicFrame, TTitledElementWithContent)
 
 namespace {
-
-// Adds Item to List after the groups and items that hold it, each at most once.
-void AddCommand(TCommandList &List, TPaletteNode *Item) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Item; n; n = n->Parent())
-    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
 
 constexpr int kCaptionHint = 2824;
 

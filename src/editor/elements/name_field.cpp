@@ -7,6 +7,7 @@
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/canvas/sheet_theme.h"
 #include "editor/elements/reference_sign.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
@@ -32,15 +33,6 @@ enum : int {
   kStrReserved = 2727,
   kStrReservedKey = 2728,
 };
-
-// Adds Item to List after the groups and items that hold it, each at most once.
-void AddCommand(TCommandList &List, TPaletteItem *Item) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Item; n; n = n->Parent())
-    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "editor/elements/file_launcher.h"
 #include "editor/elements/path_icons.h"
 #include "editor/elements/path_rules.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/itf_object.h"
 #include "foundation/knot.h"
@@ -59,15 +60,6 @@ enum : int {
 const QString kValueKey = QStringLiteral("Value");
 const QString kShowKey = QStringLiteral("ShowAbsolute");
 const QString kStoreKey = QStringLiteral("StoreAbsolute");
-
-// Adds Item to List after the groups and items that hold it, each at most once.
-void AddCommand(TCommandList &List, TPaletteItem *Item) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Item; n; n = n->Parent())
-    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
 
 QString StoredKey(TElement &Element, const TSchemeFiler &Filer) {
   if (!Element.IsStoredInOwnerKnot(&Filer)) return kValueKey;

@@ -10,6 +10,7 @@
 #include "editor/elements/table_element.h"
 #include "editor/elements/table_interactive.h"
 #include "editor/elements/table_operation.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
 #include "editor/textor/textor_row.h"
 #include "foundation/error.h"
@@ -24,14 +25,6 @@ namespace corvina {
 CORVINA_DEFINE_ELEMENT(TTableCellElement, TTextorElement)
 
 namespace {
-
-void AddCommand(TCommandList &List, TPaletteNode *Node) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Node; n; n = n->Parent())
-    if (auto *p = dynamic_cast<TPaletteNode *>(n)) chain.push_back(p);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
 
 // The MIME type of copied table lines: the knot text of a "TableLines" knot.
 const QString kLinesMimeType = QStringLiteral("application/x-corvina-table-lines");

@@ -7,6 +7,7 @@
 
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/titled_text_elements.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
@@ -20,19 +21,6 @@ CORVINA_DEFINE_ABSTRACT_ELEMENT(TCustomDescribedElement, TVisualElement)
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TCustomTitledElement, TCustomDescribedElement)
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TTitledElement, TCustomTitledElement)
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TTitledElementWithContent, TTitledElement)
-
-namespace {
-
-// Adds Item to List after the groups and items that hold it, each at most once.
-void AddCommand(TCommandList &List, TPaletteItem *Item) {
-  std::vector<TPaletteNode *> chain;
-  for (TNode *n = Item; n; n = n->Parent())
-    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
-}
-
-}  // namespace
 
 // --- TCustomDescribedElement ---
 

@@ -2,16 +2,27 @@
 // Visual elements: the visual tree, effective states, boxes, invalidation and painting.
 #include "editor/sheet/visual_element.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "editor/canvas/sheet_canvas.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/messages_sign_element.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
 #include "model/element_messages.h"
+#include "model/palette.h"
 #include "model/scheme.h"
 
 namespace corvina {
+
+void AddCommand(TCommandList &List, TPaletteNode *Node) {
+  std::vector<TPaletteNode *> chain;
+  for (TNode *n = Node; n; n = n->Parent())
+    if (auto *node = dynamic_cast<TPaletteNode *>(n)) chain.push_back(node);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (std::find(List.begin(), List.end(), *it) == List.end()) List.push_back(*it);
+}
 
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TVisualElement, TElement)
 

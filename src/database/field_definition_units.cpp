@@ -2,6 +2,7 @@
 // Start-up registration of the field definitions: their class group, images and palette.
 #include "database/field_definition_units.h"
 
+#include "database/corvina_scheme.h"
 #include "database/field_definitions.h"
 #include "database/layout_definitions.h"
 #include "model/classes.h"
@@ -80,6 +81,9 @@ const TFieldDefinitionsPalette &FieldDefinitionsPalette() {
   return palette;
 }
 
-void RegisterDatabaseUnits() { FieldDefinitionsPalette(); }
+void RegisterDatabaseUnits() {
+  FieldDefinitionsPalette();
+  RegisterCorvinaScheme();
+}
 
 }  // namespace corvina

@@ -55,6 +55,13 @@ class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
 
   // Compiles the structure now, or once the scheme's update bracket closes.
   void Compile();
+  // Compiles now, inside a bracket too (the names' marks are read from the items, so a
+  // compile does not wait for their check); a compile waiting for the bracket is dropped.
+  void CompileNow();
+  // Compiles now when a compile waits for the scheme's bracket to close.
+  void CompilePending() {
+    if (m_compileQueued && !IsDestroying()) CompileNow();
+  }
   TMetaFieldNode *FindFieldNode(const QString &Name) const { return m_nodes.FindFieldNode(Name); }
   TCustomFieldElement *FindField(const QString &Name) const;
   // A definition or layout item of the structure is being freed: the nodes that refer to it
@@ -70,8 +77,6 @@ class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
   int ThemeElement() override;
 
  private:
-  void CompileNow();
-
   TNamespace *m_namespace = nullptr;
   TMetaDescriptionElement *m_description = nullptr;
   TMetaNodes m_nodes;

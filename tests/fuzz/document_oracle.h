@@ -40,11 +40,14 @@ struct TLoadedAndSaved {
   QString Saved;
 };
 
-// Loads Bytes into a new scheme in Mode and saves it in the same mode.
-inline TLoadedAndSaved LoadAndSave(const QByteArray &Bytes, uint8_t Mode) {
+// Loads Bytes into a new scheme in Mode and saves it in the same mode. The scheme's root is
+// of RootClass (the fuzzed document's root when none is given).
+inline TLoadedAndSaved LoadAndSave(const QByteArray &Bytes, uint8_t Mode,
+                                   const TElementClass *RootClass = nullptr) {
   TLoadedAndSaved result;
   TElementMessages log;
-  TScheme scheme(&TElement_FuzzDocument::StaticClass(), QStringLiteral("Corvina"));
+  TScheme scheme(RootClass ? RootClass : &TElement_FuzzDocument::StaticClass(),
+                 QStringLiteral("Corvina"));
   scheme.SetMessages(&log);
   TKnot knot;
   knot.LoadFromBytes(Bytes);
@@ -68,12 +71,14 @@ inline TLoadedAndSaved LoadAndSave(const QByteArray &Bytes, uint8_t Mode) {
 //   saves to the same text again, so nothing a load keeps is lost or changed by a second
 //   round (unknown kinds and unread keys included). A corrupt text promises no more than
 //   what the reader made of it.
-inline std::string CheckDocumentInput(const QByteArray &Bytes) {
+// RootClass is as for LoadAndSave.
+inline std::string CheckDocumentInput(const QByteArray &Bytes,
+                                      const TElementClass *RootClass = nullptr) {
   for (uint8_t mode : {fmDocument, fmUndo}) {
     const std::string what = mode == fmUndo ? "snapshot: " : "document: ";
-    const TLoadedAndSaved first = LoadAndSave(Bytes, mode);
+    const TLoadedAndSaved first = LoadAndSave(Bytes, mode, RootClass);
     if (first.Raised) continue;
-    const TLoadedAndSaved second = LoadAndSave(first.Saved.toUtf8(), mode);
+    const TLoadedAndSaved second = LoadAndSave(first.Saved.toUtf8(), mode, RootClass);
     if (first.Corrupt) continue;
     if (second.Corrupt)
       return what + "a saved text reads as corrupt:\n" + first.Saved.toStdString();

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// The content text of a database document: accepted kinds, the record list, restricted saving.
+#include "database/content_element.h"
+
+#include <QScopedValueRollback>
+#include <algorithm>
+
+#include "database/corvina_root.h"
+#include "foundation/knot.h"
+#include "model/classes.h"
+#include "model/scheme_saver.h"
+
+namespace corvina {
+
+CORVINA_DEFINE_ELEMENT(TContentElement, TTextorElement)
+
+namespace {
+
+// Rich content, inserted elements on paragraphs of their own, as wide and high as the parent
+// offers, growing for the workspace; no typed characters.
+constexpr uint32_t kContentTextFlags = 0x22010041;
+constexpr uint32_t kContentInputFlags = 0x20;
+
+}  // namespace
+
+TContentElement::TContentElement(const TElementInit &Init) : TTextorElement(Init) {
+  SetTextFlags(kContentTextFlags);
+  SetInputFlags(kContentInputFlags);
+}
+
+TContentElement::~TContentElement() {
+  BeginDestroy();
+  // The records go with the text; none of them needs the list any more.
+  m_members.clear();
+  m_records.clear();
+}
+
+TCorvinaRoot *TContentElement::Root() const { return dynamic_cast<TCorvinaRoot *>(Parent()); }
+
+const std::vector<TRecordRef> &TContentElement::Records() const {
+  Settle();
+  return m_records;
+}
+
+void TContentElement::RegisterRecord(TRecordRef Record) {
+  if (!m_members.insert(Record).second) {
+    // Moved inside the document: its place may have changed.
+    m_unordered = true;
+    return;
+  }
+  m_records.push_back(Record);
+  if (!m_loading) m_unordered = true;
+}
+
+void TContentElement::UnregisterRecord(TRecordRef Record) {
+  if (IsDestroying()) return;
+  if (m_members.erase(Record)) m_stale = true;
+}
+
+void TContentElement::Settle() const {
+  if (m_unordered) {
+    // One walk of the text in document order; records are not entered.
+    std::vector<TRecordRef> ordered;
+    ordered.reserve(m_members.size());
+    std::unordered_set<TRecordRef> found;
+    TVisualElement *e = FirstChild();
+    while (e) {
+      if (m_members.count(e)) {
+        if (found.insert(e).second) ordered.push_back(e);
+      } else if (TVisualElement *child = e->FirstChild()) {
+        e = child;
+        continue;
+      }
+      while (e && e != this && !e->NextSibling()) e = e->VisualParent();
+      if (!e || e == this) break;
+      e = e->NextSibling();
+    }
+    // Records that stand in no place of the text yet keep their order at the end.
+    if (found.size() < m_members.size())
+      for (TRecordRef r : m_records)
+        if (m_members.count(r) && found.insert(r).second) ordered.push_back(r);
+    m_records.swap(ordered);
+    m_unordered = false;
+    m_stale = false;
+  } else if (m_stale) {
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [this](TRecordRef r) { return !m_members.count(r); }),
+                    m_records.end());
+    m_stale = false;
+  }
+}
+
+void TContentElement::CollectChildKinds(TElementClassList &List) {
+  TTextorElement::CollectChildKinds(List);
+  ClassesGroups().AddGroupTo(List, cgTextLevel);
+  if (const TElementClass *record = RecordClass()) List.push_back(record);
+}
+
+void TContentElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
+  // Records build their fields from the compiled structure as they attach: the structure,
+  // read before the content, is compiled now rather than when the load's bracket closes.
+  if (TCorvinaRoot *root = Root()) root->CompileStructureNow();
+  const QScopedValueRollback<bool> loading(m_loading, true);
+  TTextorElement::Load(Loader, Knot);
+}
+
+void TContentElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
+  if (!m_exportRecords) {
+    TTextorElement::Save(Saver, Knot);
+    return;
+  }
+  for (TRecordRef record : *m_exportRecords) {
+    TKnot *item = Knot.AddKnot(record->ClassType().KindName());
+    record->Save(Saver, *item);
+    Knot.AddKnot(QStringLiteral("Br"));
+  }
+}
+
+int TContentElement::ThemeElement() { return steSheet; }
+
+}  // namespace corvina

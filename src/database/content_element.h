@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The content text of a database document: records among other text, and its record list.
+#pragma once
+
+#include <unordered_set>
+#include <vector>
+
+#include "editor/elements/textor_element.h"
+
+namespace corvina {
+
+class TElement_Record;
+class TCorvinaRoot;
+
+using TRecordRef = TVisualElement *;
+
+// The text in which the records of a database document stand, each on a paragraph of its
+// own, among comments, logic frames and any other element a rich text holds. The main sheet
+// of a database document shows it.
+//
+// Records keeps the document's records in document order. It does not own them (the text
+// does, through its element portions); records join and leave it themselves when they attach
+// to a root or leave it (RegisterRecord, UnregisterRecord).
+class TContentElement : public TTextorElement {
+  CORVINA_ELEMENT(TContentElement)
+ public:
+  explicit TContentElement(const TElementInit &Init);
+  ~TContentElement() override;
+
+  // The root this content is a part of; none for a content standing alone.
+  TCorvinaRoot *Root() const;
+
+  // The records in document order: the order of the text, depth first through the elements
+  // that hold text of their own (logic frames).
+  const std::vector<TRecordRef> &Records() const;
+  int RecordCount() const { return int(Records().size()); }
+  // Record joins the list in its place in document order.
+  void RegisterRecord(TRecordRef Record);
+  void UnregisterRecord(TRecordRef Record);
+  bool IsRegistered(TRecordRef Record) const { return m_members.count(Record) != 0; }
+
+  // Records written instead of the whole content while set (the export to a new document):
+  // each listed record, each followed by a paragraph break. Not owned.
+  const std::vector<TRecordRef> *ExportRecords() const { return m_exportRecords; }
+  void SetExportRecords(const std::vector<TRecordRef> *Records) { m_exportRecords = Records; }
+
+  void CollectChildKinds(TElementClassList &List) override;
+  void Load(TSchemeLoader &Loader, TKnot &Knot) override;
+  void Save(TSchemeSaver &Saver, TKnot &Knot) override;
+  int ThemeElement() override;
+
+ private:
+  // Puts the list in order when records joined or left since the last look.
+  void Settle() const;
+
+  // The list is settled lazily, so that loading, freeing or pasting many records stays
+  // linear: a record read by a load joins at the end (reading goes in document order); any
+  // other join marks the list unordered, and the next look walks the text once; a record
+  // that leaves is dropped from the set at once and from the list at the next look.
+  mutable std::vector<TRecordRef> m_records;
+  std::unordered_set<TRecordRef> m_members;
+  mutable bool m_unordered = false;
+  mutable bool m_stale = false;
+  bool m_loading = false;
+  const std::vector<TRecordRef> *m_exportRecords = nullptr;
+};
+
+}  // namespace corvina

@@ -63,6 +63,8 @@ void TMetaElement::DefinitionGoing(TVisualElement *Definition) {
   if (!referred) return;
   m_nodes.Clear();
   m_hasRowBreaks = false;
+  m_compiled = false;
+  ++m_compileSerial;
   if (TScheme *scheme = Scheme(); scheme && scheme->IsUpdating()) {
     m_compileQueued = true;
     scheme->QueueCheck(this);
@@ -77,6 +79,7 @@ void TMetaElement::Compile() {
   if (IsDestroying()) return;
   if (TScheme *scheme = Scheme(); scheme && scheme->IsUpdating()) {
     m_compileQueued = true;
+    m_compiled = false;
     scheme->QueueCheck(this);
     return;
   }
@@ -88,6 +91,8 @@ void TMetaElement::CompileNow() {
   // The names are checked first, so that duplicates and reserved names are left out.
   m_namespace->Recheck();
   m_hasRowBreaks = CompileStructure(*this, m_nodes);
+  m_compiled = true;
+  ++m_compileSerial;
   if (OnStructureChanged) OnStructureChanged();
 }
 

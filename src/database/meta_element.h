@@ -50,6 +50,12 @@ class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
   TMetaDescriptionElement *DescriptionName() const { return m_description; }
   const TMetaNodes &Nodes() const { return m_nodes; }
   bool HasRowBreaks() const { return m_hasRowBreaks; }
+  // Whether Nodes is the compile of the text as it stands: false before the first compile,
+  // while a compile waits for the update bracket and after the nodes were dropped.
+  bool IsCompiled() const { return m_compiled; }
+  // Counts the compiles and the drops of the nodes, so that what is built from one node
+  // list can tell that it is out of date.
+  uint64_t CompileSerial() const { return m_compileSerial; }
   // Called after each compilation.
   std::function<void()> OnStructureChanged;
 
@@ -82,6 +88,8 @@ class TMetaElement : public TTextorElement, public IGeneralElementsOwner {
   TMetaNodes m_nodes;
   bool m_hasRowBreaks = false;
   bool m_compileQueued = false;
+  bool m_compiled = false;
+  uint64_t m_compileSerial = 0;
 };
 
 }  // namespace corvina

@@ -1,0 +1,497 @@
+// SPDX-License-Identifier: MIT
+// The record: building its fields from the plan, its layout, storing and checking.
+#include "database/record_element.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include "database/meta_element.h"
+#include "database/record_fields.h"
+#include "editor/elements/date_time_mask.h"
+#include "editor/sheet/sheet.h"
+#include "foundation/localization.h"
+#include "model/element_messages.h"
+#include "model/scheme.h"
+#include "model/scheme_loader.h"
+#include "model/scheme_saver.h"
+
+namespace corvina {
+
+CORVINA_DEFINE_ELEMENT(TElement_Record, TTitledElement)
+
+namespace {
+
+constexpr int kStrKeptKnots = 7150;
+
+const QString &ZoneKeyPrefix() {
+  static const QString key = QStringLiteral("CollapsableZoneExpanded");
+  return key;
+}
+const QString &ColumnKeyPrefix() {
+  static const QString key = QStringLiteral("RecordColumn-");
+  return key;
+}
+
+}  // namespace
+
+// What one rebuild carries from the old fields to the new ones.
+struct TElement_Record::TBuild {
+  explicit TBuild(const TRecordPlan &Plan) : Plan(Plan) {}
+  const TRecordPlan &Plan;
+  // Values by the new plan's field index: the old fields' and, before the first build, the
+  // knots the record read. Each is a sub-knot of its holder, so that the unread report of
+  // the loaded ones names their place.
+  std::vector<TKnot *> Saved;
+  TKnot Carried{QStringLiteral("Record")};
+  TKnot Loaded{QStringLiteral("Record")};
+  // Zone states by zone definition.
+  QHash<const TVisualElement *, bool> ZoneStates;
+  bool Hide = false;
+  // The loaders of the carried and loaded values and of the kept zone states.
+  TSchemeLoader *CarriedLoader = nullptr;
+  TSchemeLoader *LoadedLoader = nullptr;
+  TSchemeLoader *KeptLoader = nullptr;
+};
+
+TElement_Record::TElement_Record(const TElementInit &Init) : TTitledElement(Init) {
+  CreateExpandButton(true);
+}
+
+TElement_Record::~TElement_Record() {
+  BeginDestroy();
+  if (m_root && m_rootElement && !m_rootElement->IsDestroying()) m_root->RecordLeft(this);
+}
+
+QString TElement_Record::FieldName(int Index) const {
+  return m_plan ? m_plan->Fields().at(size_t(Index)).Name : QString();
+}
+
+int TElement_Record::FieldIndexOf(const QString &Name) const {
+  return m_plan ? m_plan->FieldIndex(Name) : -1;
+}
+
+int TElement_Record::FieldIndexOf(const TCustomFieldElement *Definition) const {
+  return Definition ? FieldIndexOf(Definition->NameText()) : -1;
+}
+
+TVisualElement *TElement_Record::FieldOf(const TCustomFieldElement *Definition) const {
+  const int index = FieldIndexOf(Definition);
+  return index < 0 ? nullptr : m_fields.at(size_t(index));
+}
+
+TCustomFieldElement *TElement_Record::DefinitionOf(const TVisualElement *Element) const {
+  if (!m_root || !Element) return nullptr;
+  TMetaElement *structure = m_root->RecordStructure();
+  if (!structure) return nullptr;
+  for (size_t i = 0; i < m_fields.size(); ++i)
+    if (m_fields[i] == Element) return structure->FindField(FieldName(int(i)));
+  return nullptr;
+}
+
+QString TElement_Record::FieldValueText(int Index) const {
+  TVisualElement *field = m_fields.at(size_t(Index));
+  if (auto *box = dynamic_cast<TCheckBoxField *>(field))
+    return box->Checked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto *text = dynamic_cast<TTextorElement *>(field)) return text->Text();
+  if (auto *path = dynamic_cast<TCustomPathOrFileNameElement *>(field))
+    return path->StoreAbsolute() ? path->Value() : path->RelativeValue();
+  return QString();
+}
+
+// --- Building ---
+
+void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &NewNames) {
+  if (!m_root || IsDestroying()) return;
+  const std::shared_ptr<const TRecordPlan> plan = m_root->RecordPlan();
+  if (!plan) return;
+  TSheet *sheet = Sheet();
+  if (sheet) sheet->BeginUpdate();
+
+  TBuild build(*plan);
+  build.Saved.assign(plan->Fields().size(), nullptr);
+  // 1. The values, by the name they go to; only into a field of the same class.
+  if (m_plan) {
+    QHash<QString, QString> renamed;
+    for (qsizetype i = 0; i < OldNames.size() && i < NewNames.size(); ++i)
+      renamed.insert(OldNames.at(i), NewNames.at(i));
+    // Streams are copied: the fields that hold them go before the values are read back.
+    TSchemeSaver saver(fmDocument, 0, &build.Carried);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+      const QString target = renamed.value(FieldName(int(i)), FieldName(int(i)));
+      const int index = plan->FieldIndex(target);
+      if (index < 0 || build.Saved[size_t(index)] ||
+          plan->Fields()[size_t(index)].Class != &m_fields[i]->ClassType())
+        continue;
+      TKnot *knot = build.Carried.AddKnot(QStringLiteral("Field"));
+      m_fields[i]->Save(saver, *knot);
+      build.Saved[size_t(index)] = knot;
+    }
+    for (size_t i = 0; i < m_zones.size(); ++i)
+      build.ZoneStates.insert(m_plan->Zones()[i].Definition, m_zones[i]->Expanded());
+  }
+  // Knots read before the first build, and knots no field named before.
+  for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
+    next = n->Next();
+    auto *knot = static_cast<TKnot *>(n);
+    const int index = plan->FieldIndex(knot->Name());
+    if (index >= 0) {
+      if (!build.Saved[size_t(index)]) {
+        knot->SetParent(&build.Loaded);
+        build.Saved[size_t(index)] = knot;
+      }
+    } else if (knot->Name().startsWith(ColumnKeyPrefix())) {
+      // A column's knot holds nothing of its own.
+      delete knot;
+    }
+  }
+
+  // 2. Every part but the record's own button and description goes. Layouts that freeing
+  // and creating parts ask for see no items until the parts stand.
+  m_building = true;
+  FreeParts();
+
+  // 3. The new parts.
+  m_fields.assign(plan->Fields().size(), nullptr);
+  m_zones.assign(plan->Zones().size(), nullptr);
+  m_columns.assign(size_t(plan->ColumnCount()), nullptr);
+  m_plan = plan;
+  {
+    // The loaded knots report what their fields did not read; carried ones were written by
+    // fields of the same class.
+    TSchemeLoader carried(nullptr, fmDocument, kDocumentLoadOptions, &build.Carried, nullptr);
+    TSchemeLoader loaded(nullptr, fmDocument, kDocumentLoadOptions, &build.Loaded,
+                         Scheme() ? Scheme()->Messages() : nullptr);
+    TSchemeLoader kept(nullptr, fmDocument, kDocumentLoadOptions, &m_kept, nullptr);
+    build.CarriedLoader = &carried;
+    build.LoadedLoader = &loaded;
+    build.KeptLoader = &kept;
+    Place(build, plan->Nodes(), this);
+    // Zone states of zones that are gone.
+    for (TKnotParam *p = m_kept.FirstParam(), *next = nullptr; p; p = next) {
+      next = p->NextParam();
+      if (p->Name().startsWith(ZoneKeyPrefix())) m_kept.RemoveParam(p);
+    }
+  }
+  m_built = true;
+  m_building = false;
+
+  LayOut();
+  UpdateState();
+  if (sheet) sheet->EndUpdate();
+}
+
+void TElement_Record::FreeParts() {
+  m_fields.clear();
+  m_zones.clear();
+  m_columns.clear();
+  TVisualElement *description = DescriptionField();
+  for (TNode *n = LastSub(), *previous = nullptr; n; n = previous) {
+    previous = n->Previous();
+    if (n == ExpandButton() || n == description) continue;
+    auto *element = dynamic_cast<TVisualElement *>(n);
+    if (element && ExpandButton()) ExpandButton()->RemoveControlled(element);
+    delete n;
+  }
+}
+
+void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &Nodes,
+                            TVisualElement *Parent) {
+  for (const TRecordPlanNode &node : Nodes) {
+    switch (node.Kind) {
+      case rpkField: {
+        const TRecordPlanField &field = Build.Plan.Fields()[size_t(node.Index)];
+        if (field.Kind == rfkMemo) Build.Hide = true;
+        auto *element = static_cast<TVisualElement *>(field.Class->CreatePart(this));
+        element->SetVisualParent(Parent);
+        m_fields[size_t(node.Index)] = element;
+        auto *text = dynamic_cast<TCustomRecordTextField *>(element);
+        auto *box = dynamic_cast<TRecordBooleanField *>(element);
+        if (text && field.Kind != rfkDateTime) text->SetLoadDefault(field.DefaultText);
+        if (box) box->SetLoadDefault(field.DefaultChecked);
+        if (TKnot *saved = Build.Saved[size_t(node.Index)]) {
+          TKnot *holder = saved->ParentKnot();
+          saved->SetRead(true);
+          element->Load(holder == &Build.Loaded ? *Build.LoadedLoader : *Build.CarriedLoader,
+                        *saved);
+        } else {
+          ApplyDefaults(false, element, field);
+        }
+        if (field.NeedValue) element->SetKindFlags(element->KindFlags() | ekValueRequired);
+        if (box) box->SetCaption(field.Caption);
+        if (text && (field.Kind == rfkText || field.Kind == rfkNumber))
+          text->SetPredefined(field.Predefined);
+        Register(Build, node, element);
+        break;
+      }
+      case rpkZone: {
+        Build.Hide = true;
+        auto *button = TElement::NewPart<TExpandButton>(this, nullptr, false);
+        button->SetVisualParent(Parent);
+        m_zones[size_t(node.Index)] = button;
+        const TRecordPlanZone &zone = Build.Plan.Zones()[size_t(node.Index)];
+        const auto state = Build.ZoneStates.constFind(zone.Definition);
+        if (state != Build.ZoneStates.constEnd()) {
+          button->SetExpanded(*state);
+        } else {
+          const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
+          if (TKnotParam *param = m_kept.FindParam(key)) {
+            button->Load(*Build.KeptLoader, m_kept);
+            m_kept.RemoveParam(param);
+          }
+        }
+        Register(Build, node, button);
+        break;
+      }
+      case rpkLine:
+      case rpkBreak:
+        Build.Hide = true;
+        break;
+      case rpkFirstColumn:
+      case rpkSecondColumn: {
+        if (node.Kind == rpkFirstColumn && !node.FirstOfList) Build.Hide = true;
+        auto *column = TElement::NewPart<TRecordColumnElement>(this, nullptr);
+        column->SetNode(&node);
+        column->SetVisualParent(Parent);
+        m_columns[size_t(node.Index)] = column;
+        Register(Build, node, column);
+        Place(Build, node.Children, column);
+        column->LayOut();
+        column->UpdateState();
+        Build.Hide = true;
+        break;
+      }
+    }
+  }
+}
+
+void TElement_Record::Register(TBuild &Build, const TRecordPlanNode &Node,
+                               TVisualElement *Element) {
+  if (Node.Box >= 0)
+    m_zones[size_t(Node.Box)]->AddControlled(Element);
+  else if (Element->VisualParent() == this && Build.Hide && ExpandButton())
+    ExpandButton()->AddControlled(Element);
+}
+
+void TElement_Record::ApplyDefaults(bool IsNew, TVisualElement *Element,
+                                    const TRecordPlanField &Field) {
+  switch (Field.Kind) {
+    case rfkText:
+    case rfkNumber:
+      if (auto *text = dynamic_cast<TTextorElement *>(Element)) text->SetText(Field.DefaultText);
+      break;
+    case rfkBoolean:
+      if (auto *box = dynamic_cast<TCheckBoxField *>(Element))
+        box->SetChecked(Field.DefaultChecked);
+      break;
+    case rfkDateTime:
+      if (IsNew && Field.InitByNow)
+        if (auto *text = dynamic_cast<TTextorElement *>(Element))
+          text->SetText(FormatWithMask(Field.Mask, QDateTime::currentDateTime()));
+      break;
+    default:
+      break;
+  }
+}
+
+void TElement_Record::InitNew() {
+  TTitledElement::InitNew();
+  if (!m_plan) return;
+  for (size_t i = 0; i < m_fields.size(); ++i)
+    ApplyDefaults(true, m_fields[i], m_plan->Fields()[i]);
+}
+
+// --- Layout ---
+
+bool TElement_Record::IsNodeVisible(const TRecordPlanNode &Node) const {
+  for (int box = Node.Box; box >= 0; box = m_plan->Zones()[size_t(box)].Box)
+    if (!m_zones[size_t(box)]->Expanded()) return false;
+  return true;
+}
+
+bool TElement_Record::WriteNodes(TTitleWriter &Writer, const std::vector<TRecordPlanNode> &Nodes,
+                                 bool Collapsed) {
+  for (const TRecordPlanNode &node : Nodes) {
+    const bool visible = IsNodeVisible(node);
+    switch (node.Kind) {
+      case rpkLine:
+        if (Collapsed) return false;
+        if (visible) {
+          Writer.EnsureRowEnded();
+          Writer.AddLine();
+        }
+        break;
+      case rpkBreak:
+        if (Collapsed) return false;
+        if (visible) Writer.EnsureRowEnded();
+        break;
+      case rpkZone:
+        if (Collapsed) return false;
+        if (visible) {
+          Writer.AddExpandButton(m_zones[size_t(node.Index)]);
+          const QString &caption = m_plan->Zones()[size_t(node.Index)].Caption;
+          if (!caption.isEmpty()) Writer.AddLabel(caption);
+        }
+        break;
+      case rpkFirstColumn:
+        if (Collapsed && !node.FirstOfList) return false;
+        if (visible) {
+          Writer.EnsureRowEnded();
+          Writer.AddElement(m_columns[size_t(node.Index)], taTop);
+        }
+        break;
+      case rpkSecondColumn:
+        if (visible) Writer.AddElement(m_columns[size_t(node.Index)], taTop);
+        if (Collapsed) return false;
+        break;
+      case rpkField: {
+        if (!visible) break;
+        const TRecordPlanField &field = m_plan->Fields()[size_t(node.Index)];
+        TVisualElement *element = m_fields[size_t(node.Index)];
+        const bool memo = field.Kind == rfkMemo;
+        if (memo) {
+          if (Collapsed) return false;
+          Writer.EnsureRowEnded();
+        }
+        if (field.Kind != rfkBoolean && !field.Caption.isEmpty()) {
+          Writer.AddLabel(field.Caption);
+          if (memo) Writer.EnsureRowEnded();
+        }
+        if (memo)
+          Writer.AddContainer(element);
+        else
+          Writer.AddElement(element, taCenter);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+void TElement_Record::WriteTitle(TTitleWriter &Writer) {
+  // Not the titled element's: the record's own button stands only where rows break.
+  TCustomTitledElement::WriteTitle(Writer);
+  if (!m_plan || m_building) return;
+  if (m_plan->HasRowBreaks() && ExpandButton()) Writer.AddExpandButton(ExpandButton());
+  WriteNodes(Writer, m_plan->Nodes(), !IsExpanded());
+}
+
+void TElement_Record::WriteColumnTitle(TTitleWriter &Writer, TRecordColumnElement &Column,
+                                       const TRecordPlanNode &Node) {
+  Q_UNUSED(Column);
+  if (m_plan && !m_building) WriteNodes(Writer, Node.Children, false);
+}
+
+void TElement_Record::Activate() { TTitledElement::Activate(); }
+
+// --- Parts, storing, checking ---
+
+void TElement_Record::GetPartHint(TElement *Part, QString &Text) {
+  for (size_t i = 0; i < m_fields.size(); ++i)
+    if (m_fields[i] == Part) {
+      Text = m_plan->Fields()[i].Hint;
+      return;
+    }
+  TTitledElement::GetPartHint(Part, Text);
+}
+
+void TElement_Record::GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) {
+  for (size_t i = 0; i < m_fields.size(); ++i)
+    if (m_fields[i] == Part) {
+      Name = m_plan->Fields()[i].Name;
+      return;
+    }
+  // The record's own button is the first of its class, so the zones count from 2.
+  for (size_t i = 0; i < m_zones.size(); ++i)
+    if (m_zones[i] == Part) {
+      Name = ZoneKeyPrefix() + QString::number(i + 2);
+      return;
+    }
+  for (size_t i = 0; i < m_columns.size(); ++i)
+    if (m_columns[i] == Part) {
+      Name = ColumnKeyPrefix() + QString::number(i + 1);
+      return;
+    }
+  TTitledElement::GetPartName(Part, Filer, Name);
+}
+
+void TElement_Record::AncestryChanged() {
+  TTitledElement::AncestryChanged();
+  if (IsDestroying()) return;
+  IRecordStructureSource *root = nullptr;
+  TElement *rootElement = nullptr;
+  for (TElement *e = ParentElement(); e; e = e->ParentElement())
+    if (auto *source = dynamic_cast<IRecordStructureSource *>(e)) {
+      root = source;
+      rootElement = e;
+      break;
+    }
+  if (root == m_root) return;
+  IRecordStructureSource *old = m_root;
+  m_root = root;
+  m_rootElement = rootElement;
+  if (old) old->RecordLeft(this);
+  if (!root) return;
+  Rebuild();
+  root->RecordJoined(this);
+}
+
+void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
+  TTitledElement::Load(Loader, Knot);
+  // What the parts did not read waits for the build: the field values before the first
+  // build and zone states; after it, knots that name no field are kept as they are.
+  for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
+    auto *knot = static_cast<TKnot *>(n);
+    if (knot->IsRead()) continue;
+    m_kept.AddKnot(knot->Name())->Assign(*knot);
+    knot->MarkRead();
+  }
+  for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam())
+    if (!p->IsRead() && p->Name().startsWith(ZoneKeyPrefix())) {
+      m_kept.AddParam(p->Name())->Assign(*p);
+      p->SetRead(true);
+    }
+  if (m_built) Rebuild();
+  UpdateState();
+}
+
+void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
+  TTitledElement::Save(Saver, Knot);
+  for (TKnotParam *p = m_kept.FirstParam(); p; p = p->NextParam())
+    Knot.AddParam(p->Name())->Assign(*p);
+  for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) {
+    auto *knot = static_cast<TKnot *>(n);
+    Knot.AddKnot(knot->Name())->Assign(*knot);
+  }
+}
+
+bool TElement_Record::HasValue() { return m_built && m_kept.FirstSub(); }
+
+void TElement_Record::CheckValue() {
+  TTitledElement::CheckValue();
+  QStringList names;
+  for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) names << static_cast<TKnot *>(n)->Name();
+  if (names.isEmpty()) return;
+  const QString text = TLocalization::Substitute(
+      Localization().LoadStringOr(
+          kStrKeptKnots, QStringLiteral("The structure has no [field] \"%1\": its value is kept")),
+      {names.join(QStringLiteral(", "))});
+  EnsureMessages().AddLinked(mkWarning, text, ID());
+}
+
+// --- Rebuilding many ---
+
+void RebuildRecords(TElement *Root, const QStringList &OldNames, const QStringList &NewNames) {
+  if (!Root) return;
+  std::vector<TNode *> stack{Root};
+  while (!stack.empty()) {
+    TNode *n = stack.back();
+    stack.pop_back();
+    if (auto *record = dynamic_cast<TElement_Record *>(n)) {
+      record->Rebuild(OldNames, NewNames);
+      continue;
+    }
+    for (TNode *sub = n->LastSub(); sub; sub = sub->Previous()) stack.push_back(sub);
+  }
+}
+
+}  // namespace corvina

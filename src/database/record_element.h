@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The record: one field per value definition of the structure, laid out as the structure says.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "database/record_plan.h"
+#include "editor/elements/titled_elements.h"
+#include "foundation/knot.h"
+
+namespace corvina {
+
+class TCustomFieldElement;
+class TMetaElement;
+class TRecordColumnElement;
+
+// A record of a database document. It stores only its field values (each a knot named by
+// its field's name) and the states of its zones; whenever the structure compiles again, or
+// the record comes under another structure source, it rebuilds its fields from the plan of
+// the structure (Rebuild).
+//
+// What the record read but could not place yet (its knots before its first build, knots
+// that name no field of the structure) it keeps and writes back: nothing readable is lost.
+class TElement_Record : public TTitledElement {
+  CORVINA_ELEMENT(TElement_Record)
+ public:
+  explicit TElement_Record(const TElementInit &Init);
+  ~TElement_Record() override;
+
+  // The structure source above the record (the database root), or none while detached.
+  IRecordStructureSource *Root() const { return m_root; }
+  // The plan the fields were built from; none before the first build.
+  const TRecordPlan *Plan() const { return m_plan.get(); }
+
+  // The fields, in the structure's canonical order.
+  int FieldCount() const { return int(m_fields.size()); }
+  QString FieldName(int Index) const;
+  TVisualElement *Field(int Index) const { return m_fields.at(size_t(Index)); }
+  // The index of the field named Name, or -1.
+  int FieldIndexOf(const QString &Name) const;
+  int FieldIndexOf(const TCustomFieldElement *Definition) const;
+  TVisualElement *FieldOf(const TCustomFieldElement *Definition) const;
+  // The definition (in the current structure) whose name Element is listed under.
+  TCustomFieldElement *DefinitionOf(const TVisualElement *Element) const;
+  // Sorting, export and the search bar: plain text; a path's stored text; "1" or "0" for
+  // a box; nothing for an image.
+  QString FieldValueText(int Index) const;
+  // The zone buttons, in structure order.
+  const std::vector<TExpandButton *> &ZoneButtons() const { return m_zones; }
+  // The knots kept because they name no field of the structure.
+  const TKnot &Kept() const { return m_kept; }
+
+  // Rebuilds the fields from the current plan of the structure source. OldNames and NewNames
+  // (equal length) carry the values of renamed fields. Nothing happens while there is no
+  // current plan: the record keeps its fields and whatever it holds.
+  void Rebuild(const QStringList &OldNames = {}, const QStringList &NewNames = {});
+  // Sets the defaults of Element (the field of the plan's field Index): is new (a record the
+  // user creates) also sets "init by now" dates.
+  void ApplyDefaults(bool IsNew, TVisualElement *Element, const TRecordPlanField &Field);
+
+  // The title items of a column container (its node's children).
+  void WriteColumnTitle(TTitleWriter &Writer, TRecordColumnElement &Column,
+                        const TRecordPlanNode &Node);
+
+  void CheckValue() override;
+  bool HasValue() override;
+  void InitNew() override;
+  void GetPartHint(TElement *Part, QString &Text) override;
+  void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
+  void AncestryChanged() override;
+  void Load(TSchemeLoader &Loader, TKnot &Knot) override;
+  void Save(TSchemeSaver &Saver, TKnot &Knot) override;
+  void Activate() override;
+  void WriteTitle(TTitleWriter &Writer) override;
+
+ private:
+  struct TBuild;
+  void Place(TBuild &Build, const std::vector<TRecordPlanNode> &Nodes, TVisualElement *Parent);
+  void Register(TBuild &Build, const TRecordPlanNode &Node, TVisualElement *Element);
+  // Writes the title items of Nodes with the children of Parent; false when a collapsed
+  // record's walk stopped.
+  bool WriteNodes(TTitleWriter &Writer, const std::vector<TRecordPlanNode> &Nodes, bool Collapsed);
+  bool IsNodeVisible(const TRecordPlanNode &Node) const;
+  void FreeParts();
+
+  IRecordStructureSource *m_root = nullptr;
+  // The element that is m_root (asked whether it is being freed).
+  TElement *m_rootElement = nullptr;
+  std::shared_ptr<const TRecordPlan> m_plan;
+  // Parallel to the plan's fields, zones and columns.
+  std::vector<TVisualElement *> m_fields;
+  std::vector<TExpandButton *> m_zones;
+  std::vector<TRecordColumnElement *> m_columns;
+  // Read but not placed: before the first build the record's field knots and zone states;
+  // after it, knots that name no field.
+  TKnot m_kept;
+  bool m_built = false;
+  bool m_building = false;
+};
+
+// Rebuilds each record under Root (in document order) once, after a change of the
+// structure; column widths and layouts follow once at the end.
+void RebuildRecords(TElement *Root, const QStringList &OldNames = {},
+                    const QStringList &NewNames = {});
+
+}  // namespace corvina

@@ -4,8 +4,10 @@
 
 #include "editor/elements/comment_elements.h"
 #include "editor/elements/data_elements.h"
+#include "editor/elements/file_connection.h"
 #include "editor/elements/name_field.h"
 #include "editor/elements/path_elements.h"
+#include "editor/elements/root.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/table_element.h"
 #include "editor/elements/titled_elements.h"
@@ -23,6 +25,8 @@ void RegisterEditorUnits() {
   TablePalette();
   DataElementsPalette();
   PathElementsPalette();
+  RegisterRootUnit();
+  FileConnectionPaletteItem();
   // Titled elements store their expand button and description under these keys, beside
   // parts that may be named by the user.
   OwnerKnotKeys().Add(QStringLiteral("Expanded"));

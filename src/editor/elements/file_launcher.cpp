@@ -169,13 +169,17 @@ QString DesktopChooseFile(const QString &Start) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), Start);
 }
 
+QString DesktopChooseFileFiltered(const QString &Start, const QString &Filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), Start, Filter);
+}
+
 }  // namespace
 
 THookSeam<TFileLauncherHooks> &FileLauncherHooks() { return g_fileLauncherHooks; }
 
 TFileLauncherHooks DesktopLauncherHooks() {
   return {&DesktopLaunch,    &DesktopApplications, &DesktopLaunchWith, &DesktopShowInFolder,
-          &DesktopPopupMenu, &DesktopChooseFolder, &DesktopChooseFile};
+          &DesktopPopupMenu, &DesktopChooseFolder, &DesktopChooseFile, &DesktopChooseFileFiltered};
 }
 
 bool LaunchFile(const QString &FileName, QString &Error) {

@@ -46,6 +46,8 @@ struct TFileLauncherHooks {
   QString (*ChooseFolder)(const QString &Title, const QString &Start) = nullptr;
   // The open dialog for one file: the chosen file name, empty when cancelled.
   QString (*ChooseFile)(const QString &Start) = nullptr;
+  // The open dialog for one file with a filter ("Caption (*.ext)" entries joined by ";;").
+  QString (*ChooseFileFiltered)(const QString &Start, const QString &Filter) = nullptr;
 };
 THookSeam<TFileLauncherHooks> &FileLauncherHooks();
 

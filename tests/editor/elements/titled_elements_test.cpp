@@ -528,7 +528,8 @@ TEST(TitledPaletteTable, TheItemsOfTitledAndSimpleElementsAreRegistered) {
   const test::TPaletteUnits units = {
       test::kUnitFramework,      test::kUnitRichText,     test::kUnitTitled,
       test::kUnitSimpleElements, test::kUnitNaming,       test::kUnitCommonElements,
-      test::kUnitTables,         test::kUnitDataElements, test::kUnitPathElements};
+      test::kUnitTables,         test::kUnitDataElements, test::kUnitPathElements,
+      test::kUnitFileConnection};
   test::ExpectPaletteGroups(units);
   test::ExpectPaletteItemsPresent(units);
   test::ExpectPaletteItemDetails(units);

@@ -123,6 +123,7 @@ TNamespaceItem *TConnectionToFile::NameItem() {
 
 TElement_FileConnection::TElement_FileConnection(const TElementInit &Init) : TNamedElement(Init) {
   SetVisibilityMode(0);
+  RecreateNameField();  // of TFileConnectionNameField
   m_fileName = TElement::NewPart<TFileConnectionFileNameField>(this, nullptr);
   m_fileName->SetVisualParent(this);
   m_connection = TElement::NewPart<TConnectionToFile>(this, nullptr);

@@ -412,6 +412,13 @@ TNameField *TNamedElement::CreateNameField() {
 
 const TElementClass *TNamedElement::NameFieldClass() { return &TTitledNameField::StaticClass(); }
 
+void TNamedElement::RecreateNameField() {
+  TNameField *old = m_nameField;
+  m_nameField = nullptr;
+  delete old;
+  m_nameField = CreateNameField();
+}
+
 void TNamedElement::CollectReferences(TNameField *, std::vector<TReference *> &) {}
 
 QString TNamedElement::BaseName(bool &) { return ClassType().KindName(); }

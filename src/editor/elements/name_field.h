@@ -194,6 +194,11 @@ class TNamedElement : public TTitledElement {
   // Tells the name field and refreshes its frame.
   virtual void NameVisibilityChanged();
 
+ protected:
+  // The base constructor can only make a field of the base's NameFieldClass: a kind that
+  // names another class calls this from its own constructor, before it makes other parts.
+  void RecreateNameField();
+
  private:
   TNameField *m_nameField = nullptr;
   uint8_t m_visibilityMode = 3;

@@ -268,7 +268,9 @@ TEST_F(FileConnectionTest, OnlyNamesOfTheConnectedDocumentOrOfThisFileAreAccepte
 
 TEST_F(FileConnectionTest, TheNameOffersTheFileNameAndStoresTheParts) {
   TElement_FileConnection *c = Connection(QString(), QString());
-  auto *field = static_cast<TFileConnectionNameField *>(c->NameField());
+  auto *field = dynamic_cast<TFileConnectionNameField *>(c->NameField());
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->Flags() & nfAutoname);
   EXPECT_EQ(c->VisibilityMode(), 0);
   EXPECT_EQ(field->ImageIndex(), TInsideValueElement::RootCharImage());
   EXPECT_FALSE(field->CanSuggestName());

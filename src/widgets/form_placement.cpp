@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 
 #include "foundation/knot.h"
 
@@ -53,11 +55,17 @@ void ReadFormPlacement(const TKnot &Knot, QWidget &Form) {
   if (!Knot.HasParam(u"Left")) return;
   int width = Form.width();
   int height = Form.height();
-  if (KeepsSize(Form)) {
-    width = Knot.ReadInteger(u"Width", width);
-    height = Knot.ReadInteger(u"Height", height);
-  }
   QRect desktop = Desktop();
+  if (KeepsSize(Form)) {
+    // A size stored on a larger screen is cut to the desktop, so that the window's edges
+    // stay within reach; a size below one pixel keeps the current one.
+    width = ReadWithin(Knot, u"Width", width, 1, INT_MAX);
+    height = ReadWithin(Knot, u"Height", height, 1, INT_MAX);
+    if (!desktop.isEmpty()) {
+      width = std::min(width, desktop.width());
+      height = std::min(height, desktop.height());
+    }
+  }
   int left = ReadWithin(Knot, u"Left", Form.x(), desktop.left(), desktop.right() + 1 - width);
   int top = ReadWithin(Knot, u"Top", Form.y(), desktop.top(), desktop.bottom() + 1 - height);
   Form.move(left, top);

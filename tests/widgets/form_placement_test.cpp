@@ -142,15 +142,37 @@ TEST(FormPlacement, PositionsBeyondTheDesktopKeepTheCurrentOne) {
     ReadFormPlacement(knot, form);
     EXPECT_EQ(form.pos(), c.Expected) << c.Left << "," << c.Top;
   }
-  // A stored size wider than the desktop leaves no position acceptable.
-  QWidget wide;
-  wide.move(7, 8);
-  TKnot knot;
-  knot.WriteInteger("Left", desktop.left());
-  knot.WriteInteger("Top", desktop.top());
-  knot.WriteInteger("Width", desktop.width() + 1);
-  ReadFormPlacement(knot, wide);
-  EXPECT_EQ(wide.x(), 7);
+}
+
+TEST(FormPlacement, StoredSizesAreCutToTheDesktop) {
+  QRect desktop = Desktop();
+  ASSERT_FALSE(desktop.isEmpty());
+  struct Case {
+    int Width, Height;
+    QSize Expected;
+  };
+  const Case cases[] = {
+      {300, 200, QSize(300, 200)},
+      {desktop.width(), desktop.height(), desktop.size()},
+      // Stored on a larger screen: cut to this desktop, and the position then fits.
+      {desktop.width() + 1, 200, QSize(desktop.width(), 200)},
+      {300, desktop.height() * 3, QSize(300, desktop.height())},
+      // Nonsense keeps the current size.
+      {0, -5, QSize(120, 90)},
+  };
+  for (const Case &c : cases) {
+    QWidget form;
+    form.resize(120, 90);
+    form.move(7, 8);
+    TKnot knot;
+    knot.WriteInteger("Left", desktop.left());
+    knot.WriteInteger("Top", desktop.top());
+    knot.WriteInteger("Width", c.Width);
+    knot.WriteInteger("Height", c.Height);
+    ReadFormPlacement(knot, form);
+    EXPECT_EQ(form.size(), c.Expected) << c.Width << "x" << c.Height;
+    EXPECT_EQ(form.pos(), desktop.topLeft()) << c.Width << "x" << c.Height;
+  }
 }
 
 TEST(FormPlacement, NoStoredPositionChangesNothing) {

@@ -29,8 +29,9 @@ int InjectedFault(TSafeReplaceStep Step, int Count) {
 
 QString SystemReason(int Errno) { return QString::fromLocal8Bit(strerror(Errno)); }
 
-[[noreturn]] void Fail(const QString &FileName, const QString &Reason) {
-  throw EError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, Reason));
+[[noreturn]] void Fail(const QString &FileName, int Errno) {
+  throw ESafeReplaceError(
+      QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(Errno)), Errno);
 }
 
 // Stops the search for a free temporary name in a folder crowded with earlier leftovers.
@@ -149,7 +150,7 @@ void CreateNamed(const QByteArray &Folder, const QString &FileName, F &&Make) {
     int error = InjectedFault(TSafeReplaceStep::Create, number);
     if (!error) error = Make(path);
     if (!error) return;
-    if (error != EEXIST || number == kMaxTemporaries) Fail(FileName, SystemReason(error));
+    if (error != EEXIST || number == kMaxTemporaries) Fail(FileName, error);
   }
 }
 
@@ -173,13 +174,13 @@ TSafeReplaceFault SetSafeReplaceFault(TSafeReplaceFault Hook) {
 }
 
 void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write) {
-  if (FileName.isEmpty()) Fail(FileName, SystemReason(ENOENT));
+  if (FileName.isEmpty()) Fail(FileName, ENOENT);
   QByteArray target = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
-  if (int error = ResolveLinkChain(target)) Fail(FileName, SystemReason(error));
+  if (int error = ResolveLinkChain(target)) Fail(FileName, error);
 
   struct stat old;
   const bool exists = ::stat(target.constData(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) Fail(FileName, SystemReason(EISDIR));
+  if (exists && S_ISDIR(old.st_mode)) Fail(FileName, EISDIR);
   const QByteArray folder = FolderOf(target);
 
   // A new document gets the umask's mode; an existing one starts private and receives its
@@ -204,8 +205,7 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
     });
   }
   if (exists) {
-    if (int error = CopyOwnerAndMode(temporary.Descriptor, old))
-      Fail(FileName, SystemReason(error));
+    if (int error = CopyOwnerAndMode(temporary.Descriptor, old)) Fail(FileName, error);
   }
 
   {
@@ -215,15 +215,15 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
     } catch (...) {
       // A writer that gives up because the device failed reports it in its own words; the
       // system's reason is the one to show.
-      if (int error = sink.Finish()) Fail(FileName, SystemReason(error));
+      if (int error = sink.Finish()) Fail(FileName, error);
       throw;
     }
-    if (int error = sink.Finish()) Fail(FileName, SystemReason(error));
+    if (int error = sink.Finish()) Fail(FileName, error);
   }
 
   int error = InjectedFault(TSafeReplaceStep::Sync, 1);
   if (!error && ::fsync(temporary.Descriptor) != 0) error = errno;
-  if (error) Fail(FileName, SystemReason(error));
+  if (error) Fail(FileName, error);
   if (unnamed) {
     CreateNamed(folder, FileName, [&](const QByteArray &path) {
       if (int linkError = LinkUnnamed(temporary.Descriptor, path)) return linkError;
@@ -234,11 +234,11 @@ void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice
   // Some file systems report a failed write-back only when the file is closed.
   const int descriptor = temporary.Descriptor;
   temporary.Descriptor = -1;
-  if (::close(descriptor) != 0 && errno != EINTR) Fail(FileName, SystemReason(errno));
+  if (::close(descriptor) != 0 && errno != EINTR) Fail(FileName, errno);
 
   error = InjectedFault(TSafeReplaceStep::Rename, 1);
   if (!error && ::rename(temporary.Path.constData(), target.constData()) != 0) error = errno;
-  if (error) Fail(FileName, SystemReason(error));
+  if (error) Fail(FileName, error);
   temporary.Renamed = true;
 
   // Makes the rename itself durable. The new document is in place whatever happens here, so

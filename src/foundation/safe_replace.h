@@ -6,7 +6,21 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/error.h"
+
 namespace corvina {
+
+// The error of a failed replacement, with the system's error number (errno) behind it, so
+// that callers can explain the failure in the user's words.
+class ESafeReplaceError : public EError {
+ public:
+  ESafeReplaceError(QString Message, int SystemError)
+      : EError(std::move(Message)), m_systemError(SystemError) {}
+  int SystemError() const { return m_systemError; }
+
+ private:
+  int m_systemError;
+};
 
 // Writes a new content for FileName and puts it in place of the old one:
 // - the content goes to a temporary file in the folder of the file being replaced, so that
@@ -23,8 +37,8 @@ namespace corvina {
 //   the one replaced.
 // Write receives an open device and writes the whole content; a device error it ignores is
 // still noticed. On any failure the target is untouched, the temporary file is removed and
-// EError "Cannot create file "FileName". <system reason>" is raised, also when Write gave up
-// with an error of its own because the device failed; any other exception thrown by Write
+// ESafeReplaceError "Cannot create file "FileName". <system reason>" is raised, also when Write
+// gave up with an error of its own because the device failed; any other exception thrown by Write
 // is passed on unchanged after the same clean-up.
 void SafeReplaceFile(const QString &FileName, const std::function<void(QIODevice &)> &Write);
 

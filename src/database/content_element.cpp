@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "database/corvina_root.h"
+#include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
 #include "model/scheme_saver.h"
@@ -94,6 +95,20 @@ void TContentElement::CollectChildKinds(TElementClassList &List) {
   TTextorElement::CollectChildKinds(List);
   ClassesGroups().AddGroupTo(List, cgTextLevel);
   if (const TElementClass *record = RecordClass()) List.push_back(record);
+}
+
+void TContentElement::GetAvailableSize(TVisualElement *Child, QSize &Size) {
+  TTextorElement::GetAvailableSize(Child, Size);
+  // The content is as wide as its parent offers. Its elements are laid out before it takes
+  // that width (its first layout on a sheet); they are offered that width already, so that
+  // a frame or a record is not squeezed to its narrowest and left so.
+  if (TVisualElement *parent = VisualParent()) {
+    QSize offered(TSheet::kUnlimited, TSheet::kUnlimited);
+    parent->GetAvailableSize(this, offered);
+    QMargins padding;
+    GetPadding(padding);
+    Size.setWidth(std::max(Size.width(), offered.width() - padding.left() - padding.right() - 2));
+  }
 }
 
 void TContentElement::Load(TSchemeLoader &Loader, TKnot &Knot) {

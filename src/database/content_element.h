@@ -45,6 +45,7 @@ class TContentElement : public TTextorElement {
   void SetExportRecords(const std::vector<TRecordRef> *Records) { m_exportRecords = Records; }
 
   void CollectChildKinds(TElementClassList &List) override;
+  void GetAvailableSize(TVisualElement *Child, QSize &Size) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
   int ThemeElement() override;

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+// Speed of database documents of simple records: opening one (load, compile, build, attach,
+// lay out and paint the first screen), saving it against writing its knot tree alone, and a
+// keystroke in a field of a record in the middle.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "bench_application.h"
+#include "database/corvina_root.h"
+#include "database/corvina_scheme.h"
+#include "database/field_definition_units.h"
+#include "database_bench_documents.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_units.h"
+#include "editor/sheet/panel_element.h"
+#include "editor/sheet/sheet.h"
+#include "editor/textor/textor_pool.h"
+#include "foundation/knot.h"
+#include "foundation/text_encoding.h"
+#include "model/element_messages.h"
+#include "model/scheme.h"
+#include "model/scheme_filer.h"
+
+namespace corvina {
+namespace {
+
+const QSize kView(800, 600);
+
+void EnsureUnits() {
+  static const bool done = [] {
+    InstallEditorHooks();
+    RegisterEditorUnits();
+    RegisterDatabaseUnits();
+    return true;
+  }();
+  (void)done;
+}
+
+// What the heap has handed out, less what the Textor's pool holds free for reuse.
+size_t HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd - PoolFreeBytes();
+}
+
+// A database document of the generated kind, opened on a sheet as the program opens one.
+struct TOpenDatabase {
+  explicit TOpenDatabase(TSheet &Sheet) : sheet(Sheet) {}
+  ~TOpenDatabase() { Close(); }
+
+  void Open(const QString &Path) {
+    const TSchemeDescriptor &kind = CorvinaSchemeDescriptor();
+    scheme = std::make_unique<TScheme>(kind.RootClass(), kind.RootKnotName());
+    scheme->SetMessages(&log);
+    scheme->LoadFromFile(Path);
+    main = static_cast<TVisualElement *>(kind.MainElement(scheme.get()));
+    main->SetVisualParent(sheet.Root());
+    QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    sheet.Paint(painter, QRect(QPoint(0, 0), kView), 0);
+  }
+  void Close() {
+    if (main) main->SetVisualParent(nullptr);
+    main = nullptr;
+    scheme.reset();
+  }
+  TCorvinaRoot *Root() const { return static_cast<TCorvinaRoot *>(scheme->Root()); }
+
+  TSheet &sheet;
+  TElementMessages log;
+  std::unique_ptr<TScheme> scheme;
+  TVisualElement *main = nullptr;
+};
+
+struct TBenchSheet {
+  TBenchSheet() {
+    EnsureUnits();
+    sheet.SetViewSize(kView);
+  }
+  TSheetSettings settings{nullptr};
+  TSheet sheet{settings};
+};
+
+void BM_OpenDatabase(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  size_t heap = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    TOpenDatabase doc(w.sheet);
+    const size_t before = HeapBytes();
+    State.ResumeTiming();
+    doc.Open(file.Path());
+    State.PauseTiming();
+    heap = HeapBytes() - before;
+    if (doc.Root()->Content()->RecordCount() != records) State.SkipWithError("records are missing");
+    doc.Close();
+    State.ResumeTiming();
+  }
+  State.counters["records"] = records;
+  State.counters["heap_bytes_per_record"] = double(heap) / records;
+}
+BENCHMARK(BM_OpenDatabase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Saving the loaded document: the scheme into a knot tree, the tree into the bytes of a
+// file (UTF-8), and the tree freed.
+void BM_SaveDatabase(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  TOpenDatabase doc(w.sheet);
+  doc.Open(file.Path());
+  qsizetype size = 0;
+  for (auto _ : State) {
+    TKnot knot;
+    doc.scheme->SaveToKnot(doc.scheme->Root(), fmDocument, kDocumentSaveOptions, knot);
+    const QByteArray bytes = knot.SaveToBytes(TTextEncoding::Utf8);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  State.counters["records"] = records;
+  State.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_SaveDatabase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same knot tree as the save makes, written by the knot writer alone.
+void BM_WriteDatabaseKnot(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  TKnot knot;
+  {
+    TOpenDatabase doc(w.sheet);
+    doc.Open(file.Path());
+    doc.scheme->SaveToKnot(doc.scheme->Root(), fmDocument, kDocumentSaveOptions, knot);
+  }
+  qsizetype size = 0;
+  for (auto _ : State) {
+    const QByteArray bytes = knot.SaveToBytes(TTextEncoding::Utf8);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  State.counters["records"] = records;
+  State.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_WriteDatabaseKnot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvina
+
+int main(int argc, char **argv) { return corvina::RunBenchmarksInApplication(argc, argv); }

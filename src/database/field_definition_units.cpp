@@ -5,6 +5,7 @@
 #include "database/corvina_scheme.h"
 #include "database/field_definitions.h"
 #include "database/layout_definitions.h"
+#include "database/record_element.h"
 #include "model/classes.h"
 #include "model/scheme_images.h"
 
@@ -83,6 +84,7 @@ const TFieldDefinitionsPalette &FieldDefinitionsPalette() {
 
 void RegisterDatabaseUnits() {
   FieldDefinitionsPalette();
+  RecordPalette();
   RegisterCorvinaScheme();
 }
 

@@ -8,6 +8,7 @@
 #include "database/meta_element.h"
 #include "database/record_fields.h"
 #include "editor/elements/date_time_mask.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/localization.h"
 #include "model/element_messages.h"
@@ -174,6 +175,7 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
   }
   m_built = true;
   m_building = false;
+  if (m_newPending) InitNewFields();
 
   LayOut();
   UpdateState();
@@ -229,15 +231,14 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         button->SetVisualParent(Parent);
         m_zones[size_t(node.Index)] = button;
         const TRecordPlanZone &zone = Build.Plan.Zones()[size_t(node.Index)];
+        // A state just read wins over the state the zone had before.
+        const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
         const auto state = Build.ZoneStates.constFind(zone.Definition);
-        if (state != Build.ZoneStates.constEnd()) {
+        if (TKnotParam *param = m_kept.FindParam(key)) {
+          button->Load(*Build.KeptLoader, m_kept);
+          m_kept.RemoveParam(param);
+        } else if (state != Build.ZoneStates.constEnd()) {
           button->SetExpanded(*state);
-        } else {
-          const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
-          if (TKnotParam *param = m_kept.FindParam(key)) {
-            button->Load(*Build.KeptLoader, m_kept);
-            m_kept.RemoveParam(param);
-          }
         }
         Register(Build, node, button);
         break;
@@ -295,7 +296,14 @@ void TElement_Record::ApplyDefaults(bool IsNew, TVisualElement *Element,
 
 void TElement_Record::InitNew() {
   TTitledElement::InitNew();
-  if (!m_plan) return;
+  // A record made outside any document (the palette makes it, then inserts its snapshot)
+  // takes the defaults of a new record at its first build.
+  m_newPending = true;
+  if (m_plan) InitNewFields();
+}
+
+void TElement_Record::InitNewFields() {
+  m_newPending = false;
   for (size_t i = 0; i < m_fields.size(); ++i)
     ApplyDefaults(true, m_fields[i], m_plan->Fields()[i]);
 }
@@ -383,6 +391,17 @@ void TElement_Record::WriteColumnTitle(TTitleWriter &Writer, TRecordColumnElemen
 
 void TElement_Record::Activate() { TTitledElement::Activate(); }
 
+bool TElement_Record::ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) {
+  // The description is made when it is first asked for: most records never have one.
+  if (Item == TitledPalette().Description && Target == this) CreateDescription();
+  return TTitledElement::ExecuteCommand(Target, Item, Checked);
+}
+
+void TElement_Record::CollectCommands(TCommandList &List) {
+  TTitledElement::CollectCommands(List);
+  if (!DescriptionField()) AddCommand(List, TitledPalette().Description);
+}
+
 // --- Parts, storing, checking ---
 
 void TElement_Record::GetPartHint(TElement *Part, QString &Text) {
@@ -437,6 +456,7 @@ void TElement_Record::AncestryChanged() {
 
 void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TTitledElement::Load(Loader, Knot);
+  if (Loader.IsSnapshot() && Knot.ReadBoolean(u"NewPending", false)) m_newPending = true;
   // What the parts did not read waits for the build: the field values before the first
   // build and zone states; after it, knots that name no field are kept as they are.
   for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
@@ -451,11 +471,13 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
       p->SetRead(true);
     }
   if (m_built) Rebuild();
+  if (m_newPending && m_built) InitNewFields();
   UpdateState();
 }
 
 void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   TTitledElement::Save(Saver, Knot);
+  if (Saver.IsSnapshot() && m_newPending) Knot.WriteBoolean(QStringLiteral("NewPending"), true);
   for (TKnotParam *p = m_kept.FirstParam(); p; p = p->NextParam())
     Knot.AddParam(p->Name())->Assign(*p);
   for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) {

@@ -10,12 +10,14 @@
 #include "database/record_plan.h"
 #include "editor/elements/titled_elements.h"
 #include "foundation/knot.h"
+#include "model/palette.h"
 
 namespace corvina {
 
 class TCustomFieldElement;
 class TMetaElement;
 class TRecordColumnElement;
+class TTextorElement;
 
 // A record of a database document. It stores only its field values (each a knot named by
 // its field's name) and the states of its zones; whenever the structure compiles again, or
@@ -73,6 +75,8 @@ class TElement_Record : public TTitledElement {
   void AncestryChanged() override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
+  bool ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) override;
+  void CollectCommands(TCommandList &List) override;
   void Activate() override;
   void WriteTitle(TTitleWriter &Writer) override;
 
@@ -85,6 +89,7 @@ class TElement_Record : public TTitledElement {
   bool WriteNodes(TTitleWriter &Writer, const std::vector<TRecordPlanNode> &Nodes, bool Collapsed);
   bool IsNodeVisible(const TRecordPlanNode &Node) const;
   void FreeParts();
+  void InitNewFields();
 
   IRecordStructureSource *m_root = nullptr;
   // The element that is m_root (asked whether it is being freed).
@@ -99,11 +104,34 @@ class TElement_Record : public TTitledElement {
   TKnot m_kept;
   bool m_built = false;
   bool m_building = false;
+  // New-record defaults wait for the first build ("NewPending" in undo snapshots only).
+  bool m_newPending = false;
 };
 
 // Rebuilds each record under Root (in document order) once, after a change of the
 // structure; column widths and layouts follow once at the end.
 void RebuildRecords(TElement *Root, const QStringList &OldNames = {},
                     const QStringList &NewNames = {});
+
+// The palette items of records. The content text offers them and runs them through
+// InsertNewRecord and DuplicateLastRecord.
+struct TRecordPalette {
+  TElementPaletteItem *Record;    // 4408 "Record" (hint 4409) in "Insert"
+  TSchemePaletteItem *Duplicate;  // 4422 "Duplicate" (hint 4423) in "Actions"
+};
+// Registers the items on first use (part of start-up registration).
+const TRecordPalette &RecordPalette();
+
+// The structure source at or above Element, or none.
+IRecordStructureSource *RecordStructureSourceOf(TElement *Element);
+// Inserts a new record at the caret of Content as one undoable edit. With no structure, or
+// one that defines nothing, it shows "At first describe a structure..." and inserts nothing.
+TElement_Record *InsertNewRecord(TTextorElement &Content);
+// The last record standing in Content's text, or none.
+TElement_Record *LastRecordOf(TTextorElement &Content);
+// Inserts a paragraph break and a copy of the last record (its values, zone states and
+// description) right after it, as one undoable edit; beeps and answers false without a
+// record.
+bool DuplicateLastRecord(TTextorElement &Content);
 
 }  // namespace corvina

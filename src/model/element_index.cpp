@@ -6,8 +6,27 @@
 
 namespace corvina {
 
+namespace {
+
+// Identifiers are handed out in sequence, so elements made together have neighbouring
+// identifiers. Each run of 32 neighbours shares one block of slots, and the multiplicative
+// hash scatters the blocks: registering and freeing a document's elements touches the table
+// block by block rather than one random cache line per element (a document of 100,000
+// elements has a table far larger than the processor's cache), while a block's run still ends
+// where the next scattered block begins.
+constexpr int kBlockBits = 5;
+constexpr size_t kBlockMask = (size_t(1) << kBlockBits) - 1;
+
+int BlockOf(int Key) { return int(uint32_t(Key) >> kBlockBits); }
+// The home slot of Key: its place in the block whose scattered home is BlockHome.
+size_t InBlock(size_t BlockHome, int Key) {
+  return (BlockHome & ~kBlockMask) | (size_t(uint32_t(Key)) & kBlockMask);
+}
+
+}  // namespace
+
 size_t TElementIndex::Probe(int Key) const {
-  size_t slot = Home(Key);
+  size_t slot = InBlock(Home(BlockOf(Key)), Key);
   while (m_slots[slot].Head && m_slots[slot].Key != Key) slot = (slot + 1) & Mask();
   return slot;
 }
@@ -61,7 +80,7 @@ void TElementIndex::RemoveSlot(size_t Slot) {
   size_t hole = Slot;
   m_slots[hole].Head = nullptr;
   for (size_t next = (hole + 1) & Mask(); m_slots[next].Head; next = (next + 1) & Mask()) {
-    const size_t home = Home(m_slots[next].Key);
+    const size_t home = InBlock(Home(BlockOf(m_slots[next].Key)), m_slots[next].Key);
     // The key stays when its home lies cyclically after the hole, up to where it is.
     const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (stays) continue;

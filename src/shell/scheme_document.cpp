@@ -90,6 +90,12 @@ TSchemeDocument::~TSchemeDocument() {
   // The content's messages live in the log root, and the sheets show both trees: the content
   // goes first, then the log, then the sheets.
   m_editableSheets.clear();
+  // Taken off their sheets first, so that freeing the trees asks no sheet for work.
+  if (m_mainSheet)
+    if (auto *main = dynamic_cast<TVisualElement *>(m_kind.MainElement(m_content.get())))
+      if (main->VisualParent() == m_mainSheet->Root()) main->SetVisualParent(nullptr);
+  if (m_logSheet && LogRoot().VisualParent() == m_logSheet->Root())
+    LogRoot().SetVisualParent(nullptr);
   m_content.reset();
   m_logScheme.reset();
   m_mainSheet.reset();
@@ -229,7 +235,14 @@ TScheme *TExternalDocuments::Resolve(const QString &FileName) {
   if (found != cache.end())
     return found->second.Document ? &found->second.Document->ContentScheme() : nullptr;
   TExternalEntry &entry = cache[key];
+  // The kind of the file's extension, else the default kind.
   const TSchemeDescriptor *kind = FirstDescriptor();
+  const QString suffix = QFileInfo(key).suffix();
+  for (const TSchemeDescriptor *d : Descriptors())
+    if (!suffix.isEmpty() && d->Extension().compare(suffix, Qt::CaseInsensitive) == 0) {
+      kind = d;
+      break;
+    }
   if (!kind) return nullptr;
   auto document = std::make_unique<TSchemeDocument>(*kind, nullptr);
   document->OpenFromFile(key);

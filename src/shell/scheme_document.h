@@ -95,9 +95,10 @@ class TSchemeDocument : public TDocument {
 // absolute and cleaned.
 class TExternalDocuments {
  public:
-  // The content scheme of the document of that file, opening it with the first registered
-  // document kind on first use. A name that failed to open stays in the cache without a
-  // document (and answers null) until the next release; the error passes on.
+  // The content scheme of the document of that file, opening it on first use as the kind
+  // its extension names (the first registered kind for another extension). A name that failed to
+  // open stays in the cache without a document (and answers null) until the next release; the error
+  // passes on.
   static TScheme *Resolve(const QString &FileName);
   // Frees the documents nobody needs: entries without a document and documents whose scheme
   // no other scheme depends on.

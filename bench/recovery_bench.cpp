@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Speed of writing the recovery copy of a database document of simple records: the part on
+// the GUI thread (the knot tree made from the elements) against the whole write.
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+
+#include "database/corvina_scheme.h"
+#include "database/field_definition_units.h"
+#include "database_bench_documents.h"
+#include "editor/canvas/sheet_settings.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_units.h"
+#include "foundation/undo_redo.h"
+#include "shell/documentor.h"
+#include "shell/recovery.h"
+#include "shell/scheme_document.h"
+
+namespace corvina {
+namespace {
+
+void EnsureRecoveryUnits() {
+  static const bool done = [] {
+    InstallEditorHooks();
+    RegisterEditorUnits();
+    RegisterDatabaseUnits();
+    return true;
+  }();
+  (void)done;
+}
+
+// One iteration is what a pause in typing costs: the knot tree made on the GUI thread
+// (counter gui_thread_ms, the time the user's keystrokes wait), then the worker turning it
+// into text and replacing the copy safely, waited for here. The document is open in a
+// documentor with its sheets, as in the program.
+void BM_WriteRecovery(benchmark::State &State) {
+  EnsureRecoveryUnits();
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  QTemporaryDir folder;
+  TSheetSettings settings{nullptr};
+  TDocumentor documentor;
+  documentor.SetSheetSettings(&settings);
+  auto opened = std::make_unique<TSchemeDocument>(CorvinaSchemeDescriptor(), &settings);
+  opened->OpenFromFile(file.Path());
+  TSchemeDocument *document = opened.get();
+  documentor.AddOpened(std::move(opened));
+  document->UndoRedo().SetModified(true);
+  TRecoveryStore store(folder.path());
+  TAutosave autosave(documentor, store);
+
+  double guiSeconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    autosave.WriteNow();
+    guiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    autosave.Flush();
+  }
+  if (!autosave.LastError().isEmpty()) State.SkipWithError(qPrintable(autosave.LastError()));
+  State.counters["records"] = records;
+  State.counters["gui_thread_ms"] =
+      benchmark::Counter(guiSeconds * 1000, benchmark::Counter::kAvgIterations);
+  State.counters["copy_bytes"] = double(QFileInfo(autosave.CopyFileOf(document)).size());
+  document->UndoRedo().SetModified(false);
+  documentor.CloseAll();
+}
+BENCHMARK(BM_WriteRecovery)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace corvina

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// The documentor with the database document kind: new, open, save, backup and recovery.
+#include <QFileInfo>
+
+#include "database/content_element.h"
+#include "database/corvina_root.h"
+#include "database/corvina_scheme.h"
+#include "database/field_definition_units.h"
+#include "documentor_fixture.h"
+#include "editor/editor_units.h"
+#include "editor/elements/comment_elements.h"
+#include "editor/log/log_root.h"
+#include "editor/sheet/sheet.h"
+#include "shell/recovery.h"
+
+namespace corvina {
+
+namespace {
+
+const QString kGolden = QStringLiteral(CORVINA_FIXTURES "/database/every_kind.cvn");
+
+QByteArray Bytes(const QString &FileName) {
+  QFile file(FileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("-");
+}
+
+class DatabaseDocumentor : public DocumentorFixture {
+ protected:
+  DatabaseDocumentor() {
+    RegisterEditorUnits();
+    RegisterDatabaseUnits();
+    // The documents of the kinds registered, as in the program.
+    documentor.OnCreateDocument = nullptr;
+  }
+  TContentElement *Content() const {
+    return static_cast<TCorvinaRoot *>(Current()->ContentScheme().Root())->Content();
+  }
+  QString Books() {
+    const QString books = File("books.cvn");
+    EXPECT_TRUE(QFile::copy(kGolden, books));
+    return books;
+  }
+};
+
+TEST_F(DatabaseDocumentor, ANewDatabaseIsTitledWithItsKindAndShowsItsContent) {
+  ASSERT_TRUE(documentor.New(false, nullptr));
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(&Current()->Kind(), &CorvinaSchemeDescriptor());
+  EXPECT_EQ(documentor.Title(), "Table - Corvina");
+  ASSERT_NE(Current()->MainSheet(), nullptr);
+  EXPECT_EQ(Content()->Sheet(), Current()->MainSheet());
+}
+
+TEST_F(DatabaseDocumentor, OpenedAndSavedByteForByteWithItsBackup) {
+  const QString books = Books();
+  ASSERT_TRUE(documentor.Open(books));
+  EXPECT_EQ(documentor.Title(), "books - Corvina");
+  EXPECT_EQ(Current()->LogRoot().Messages().Count(), 0);
+  ASSERT_TRUE(documentor.Save());
+  EXPECT_EQ(Bytes(books), Bytes(kGolden));
+  EXPECT_EQ(Bytes(File("books.~cvn")), Bytes(kGolden));
+}
+
+TEST_F(DatabaseDocumentor, OtherFilesNamedLikeDatabasesAreRefused) {
+  WriteDocument(File("test.cvn"), "another kind");
+  QFile photo(File("photo.cvn"));
+  ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+  photo.write("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+  photo.close();
+  for (const char *name : {"test.cvn", "photo.cvn"}) {
+    errors.clear();
+    EXPECT_FALSE(documentor.Open(File(name)));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith("it is not a document this program can open"))
+        << errors[0].toStdString();
+  }
+  EXPECT_EQ(documentor.DocumentCount(), 0);
+}
+
+TEST_F(DatabaseDocumentor, TheRecoveryCopyOfAnEditLoadsLikeTheDocument) {
+  TRecoveryStore store(File("Recovery"));
+  TAutosave autosave(documentor, store);
+  const QString books = Books();
+  ASSERT_TRUE(documentor.Open(books));
+  ASSERT_TRUE(Content()->InsertNewElement(CommonElementsPalette().LogicFrame));
+  ASSERT_TRUE(Current()->Modified());
+  autosave.WriteNow();
+  autosave.Flush();
+  const QString copy = autosave.CopyFileOf(Current());
+  ASSERT_TRUE(QFileInfo(copy).fileName().startsWith("books-"));
+  EXPECT_TRUE(copy.endsWith(".cvn"));
+  EXPECT_EQ(Bytes(books), Bytes(kGolden)) << "the document's file is untouched";
+
+  // The copy holds what a save writes; the save deletes it.
+  const QByteArray copied = Bytes(copy);
+  saveAsNames = {"saved.cvn"};
+  ASSERT_TRUE(documentor.SaveAs());
+  EXPECT_EQ(Bytes(File("saved.cvn")), copied);
+  EXPECT_NE(copied, Bytes(kGolden));
+  autosave.Flush();
+  EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+}  // namespace
+}  // namespace corvina

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <unordered_set>
 
 #include "database/meta_element.h"
 #include "database/record_fields.h"
@@ -45,6 +46,8 @@ struct TElement_Record::TBuild {
   std::vector<TKnot *> Saved;
   TKnot Carried{QStringLiteral("Record")};
   TKnot Loaded{QStringLiteral("Record")};
+  // Old field names to new ones.
+  QHash<QString, QString> Renamed;
   // Zone states by zone definition.
   QHash<const TVisualElement *, bool> ZoneStates;
   bool Hide = false;
@@ -112,13 +115,12 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
   build.Saved.assign(plan->Fields().size(), nullptr);
   // 1. The values, by the name they go to; only into a field of the same class.
   if (m_plan) {
-    QHash<QString, QString> renamed;
     for (qsizetype i = 0; i < OldNames.size() && i < NewNames.size(); ++i)
-      renamed.insert(OldNames.at(i), NewNames.at(i));
+      build.Renamed.insert(OldNames.at(i), NewNames.at(i));
     // Streams are copied: the fields that hold them go before the values are read back.
     TSchemeSaver saver(fmDocument, 0, &build.Carried);
     for (size_t i = 0; i < m_fields.size(); ++i) {
-      const QString target = renamed.value(FieldName(int(i)), FieldName(int(i)));
+      const QString target = build.Renamed.value(FieldName(int(i)), FieldName(int(i)));
       const int index = plan->FieldIndex(target);
       if (index < 0 || build.Saved[size_t(index)] ||
           plan->Fields()[size_t(index)].Class != &m_fields[i]->ClassType())
@@ -144,6 +146,17 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
       // A column's knot holds nothing of its own.
       delete knot;
     }
+  }
+
+  // What fields did not read of their stored values goes with the field's value.
+  for (TNode *n = m_unread.FirstSub(), *next = nullptr; n; n = next) {
+    next = n->Next();
+    auto *unread = static_cast<TKnot *>(n);
+    const QString target = build.Renamed.value(unread->Name(), unread->Name());
+    if (plan->FieldIndex(target) < 0)
+      delete unread;
+    else
+      unread->SetName(target);
   }
 
   // 2. Every part but the record's own button and description goes. Layouts that freeing
@@ -182,16 +195,35 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
   if (sheet) sheet->EndUpdate();
 }
 
+void TElement_Record::KeepUnread(const QString &Name, const TKnot &Stored) {
+  TKnot *kept = nullptr;
+  auto ensure = [&] {
+    if (!kept) kept = m_unread.AddKnot(Name);
+    return kept;
+  };
+  for (TKnotParam *p = Stored.FirstParam(); p; p = p->NextParam())
+    if (!p->IsRead()) ensure()->AddParam(p->Name())->Assign(*p);
+  for (TNode *n = Stored.FirstSub(); n; n = n->Next()) {
+    auto *knot = static_cast<TKnot *>(n);
+    if (!knot->IsRead()) ensure()->AddKnot(knot->Name())->Assign(*knot);
+  }
+}
+
 void TElement_Record::FreeParts() {
+  // Everything the builds made goes, wherever it stands visually (fields inside a column are
+  // model children of the record too); the record's own button, description and the parts
+  // its base keeps (the messages sign) stay.
+  std::unordered_set<const TNode *> made;
+  for (TVisualElement *e : m_fields) made.insert(e);
+  for (TVisualElement *e : m_zones) made.insert(e);
+  for (TVisualElement *e : m_columns) made.insert(e);
   m_fields.clear();
   m_zones.clear();
   m_columns.clear();
-  TVisualElement *description = DescriptionField();
   for (TNode *n = LastSub(), *previous = nullptr; n; n = previous) {
     previous = n->Previous();
-    if (n == ExpandButton() || n == description) continue;
-    auto *element = dynamic_cast<TVisualElement *>(n);
-    if (element && ExpandButton()) ExpandButton()->RemoveControlled(element);
+    if (!made.count(n)) continue;
+    if (ExpandButton()) ExpandButton()->RemoveControlled(static_cast<TVisualElement *>(n));
     delete n;
   }
 }
@@ -211,10 +243,10 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (text && field.Kind != rfkDateTime) text->SetLoadDefault(field.DefaultText);
         if (box) box->SetLoadDefault(field.DefaultChecked);
         if (TKnot *saved = Build.Saved[size_t(node.Index)]) {
-          TKnot *holder = saved->ParentKnot();
+          const bool loaded = saved->ParentKnot() == &Build.Loaded;
           saved->SetRead(true);
-          element->Load(holder == &Build.Loaded ? *Build.LoadedLoader : *Build.CarriedLoader,
-                        *saved);
+          element->Load(loaded ? *Build.LoadedLoader : *Build.CarriedLoader, *saved);
+          if (loaded) KeepUnread(field.Name, *saved);
         } else {
           ApplyDefaults(false, element, field);
         }
@@ -483,6 +515,16 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
     Knot.AddKnot(knot->Name())->Assign(*knot);
+  }
+  // Back into the field's knot: what the field did not read of its stored value.
+  for (TNode *n = m_unread.FirstSub(); n; n = n->Next()) {
+    auto *unread = static_cast<TKnot *>(n);
+    TKnot *field = Knot.FindKnot(unread->Name());
+    if (!field) field = Knot.AddKnot(unread->Name());
+    for (TKnotParam *p = unread->FirstParam(); p; p = p->NextParam())
+      if (!field->FindParam(p->Name())) field->AddParam(p->Name())->Assign(*p);
+    for (TNode *k = unread->FirstSub(); k; k = k->Next())
+      field->AddKnot(static_cast<TKnot *>(k)->Name())->Assign(*static_cast<TKnot *>(k));
   }
 }
 

@@ -90,6 +90,7 @@ class TElement_Record : public TTitledElement {
   bool IsNodeVisible(const TRecordPlanNode &Node) const;
   void FreeParts();
   void InitNewFields();
+  void KeepUnread(const QString &Name, const TKnot &Stored);
 
   IRecordStructureSource *m_root = nullptr;
   // The element that is m_root (asked whether it is being freed).
@@ -102,6 +103,9 @@ class TElement_Record : public TTitledElement {
   // Read but not placed: before the first build the record's field knots and zone states;
   // after it, knots that name no field.
   TKnot m_kept;
+  // By field name: what a field's stored value held that the field did not read (a value of
+  // the wrong kind), written back with the field's value while the field exists.
+  TKnot m_unread;
   bool m_built = false;
   bool m_building = false;
   // New-record defaults wait for the first build ("NewPending" in undo snapshots only).

@@ -88,6 +88,15 @@ TRecordBooleanField::TRecordBooleanField(const TElementInit &Init) : TCheckBoxFi
   SetInitialKindFlags(KindFlags() & uint8_t(~ekInOwnerKnot));
 }
 
+void TRecordBooleanField::Load(TSchemeLoader &Loader, TKnot &Knot) {
+  TCheckBoxField::Load(Loader, Knot);
+  // A value that is no boolean stays unread: the loader reports it and the record keeps it.
+  if (TKnotParam *value = Knot.FindParam(u"Value")) {
+    const QString text = value->AsString();
+    if (!text.isEmpty() && text != u"1" && text != u"0") value->SetRead(false);
+  }
+}
+
 void TRecordBooleanField::Save(TSchemeSaver &Saver, TKnot &Knot) {
   TCheckBoxField::Save(Saver, Knot);
   // The box writes "Value" only when it differs from its own default (unticked); an

@@ -72,6 +72,7 @@ class TRecordBooleanField : public TCheckBoxField {
   bool LoadDefault() const { return m_loadDefault; }
   void SetLoadDefault(bool Value) { m_loadDefault = Value; }
 
+  void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
 
  private:

@@ -48,8 +48,9 @@ qint64 MaxDocumentBytes() { return MaxBytes(); }
 void ReadDocumentKnot(const QString &FileName, const TSchemeDescriptor &Kind, TKnot &Knot) {
   const QByteArray path = QFile::encodeName(FileName);
   struct stat info;
-  if (FileName.isEmpty() || ::stat(path.constData(), &info) != 0)
-    throw EError(OpenFailureText(FileName, OpenReasonText(errno ? errno : ENOENT)));
+  if (FileName.isEmpty()) throw EError(OpenFailureText(FileName, ofMissing));
+  if (::stat(path.constData(), &info) != 0)
+    throw EError(OpenFailureText(FileName, OpenReasonText(errno)));
   // Checked before opening: opening a pipe or a device could wait for ever.
   if (!S_ISREG(info.st_mode)) throw EError(OpenFailureText(FileName, ofNotRegular));
   if (info.st_size == 0) throw EError(OpenFailureText(FileName, ofEmpty));

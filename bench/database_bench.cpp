@@ -13,6 +13,7 @@
 #include "database/corvina_root.h"
 #include "database/corvina_scheme.h"
 #include "database/field_definition_units.h"
+#include "database/record_element.h"
 #include "database_bench_documents.h"
 #include "editor/canvas/sheet_settings.h"
 #include "editor/editor_hooks.h"
@@ -74,6 +75,26 @@ struct TOpenDatabase {
   TElementMessages log;
   std::unique_ptr<TScheme> scheme;
   TVisualElement *main = nullptr;
+};
+
+// Collects the rectangles the sheet asks to repaint into one.
+class TRepaintCollector {
+ public:
+  TRepaintCollector(TSheet &Sheet, QRect &Invalid) : m_sheet(Sheet), m_invalid(Invalid) {
+    m_sheet.AddNotifyHandler(&NotifyThunk<TRepaintCollector, &TRepaintCollector::OnSheet>, this);
+  }
+  ~TRepaintCollector() {
+    m_sheet.RemoveNotifyHandler(&NotifyThunk<TRepaintCollector, &TRepaintCollector::OnSheet>,
+                                this);
+  }
+  void OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
+    if (Kind != TSheet::snRepaint) return;
+    m_invalid |= P1 ? *reinterpret_cast<QRect *>(P1) : QRect(m_sheet.ScrollPos(), kView);
+  }
+
+ private:
+  TSheet &m_sheet;
+  QRect &m_invalid;
 };
 
 struct TBenchSheet {
@@ -149,6 +170,55 @@ void BM_WriteDatabaseKnot(benchmark::State &State) {
   State.counters["bytes"] = double(size);
 }
 BENCHMARK(BM_WriteDatabaseKnot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the text field of the record in the middle (typing a character, and on the
+// next round Backspace), with the layout it causes and the painting of what it invalidated.
+void BM_TypeInRecordField(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  TOpenDatabase doc(w.sheet);
+  doc.Open(file.Path());
+  const auto &list = doc.Root()->Content()->Records();
+  if (int(list.size()) != records) {
+    State.SkipWithError("records are missing");
+    return;
+  }
+  TElement_Record *record = list[size_t(records / 2)];
+  auto *field = dynamic_cast<TTextorElement *>(record->Field(0));
+  if (!field) {
+    State.SkipWithError("the first field is no text");
+    return;
+  }
+  // The view shows the record, as the window does once the caret is in it.
+  const QPoint at = record->ToSheet(QPoint(0, 0));
+  w.sheet.SetScrollPos(QPoint(0, std::max(0, at.y() - 100)));
+  field->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int end = Qt::Key_End;
+  w.sheet.KeyDown(end, Qt::NoModifier);
+  QRect invalid;
+  TRepaintCollector collector(w.sheet, invalid);
+  QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+  bool typed = false;
+  for (auto _ : State) {
+    invalid = QRect();
+    if (!typed) {
+      w.sheet.KeyPress(QChar(u'x'));
+    } else {
+      int key = Qt::Key_Backspace;
+      w.sheet.KeyDown(key, Qt::NoModifier);
+    }
+    typed = !typed;
+    if (!invalid.isEmpty()) {
+      QPainter painter(&image);
+      painter.translate(-w.sheet.ScrollPos());
+      w.sheet.Paint(painter, invalid, 0);
+    }
+  }
+  State.counters["records"] = records;
+  State.counters["invalid_px"] = double(invalid.width()) * invalid.height();
+}
+BENCHMARK(BM_TypeInRecordField)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina

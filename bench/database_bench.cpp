@@ -84,8 +84,7 @@ class TRepaintCollector {
     m_sheet.AddNotifyHandler(&NotifyThunk<TRepaintCollector, &TRepaintCollector::OnSheet>, this);
   }
   ~TRepaintCollector() {
-    m_sheet.RemoveNotifyHandler(&NotifyThunk<TRepaintCollector, &TRepaintCollector::OnSheet>,
-                                this);
+    m_sheet.RemoveNotifyHandler(&NotifyThunk<TRepaintCollector, &TRepaintCollector::OnSheet>, this);
   }
   void OnSheet(TItfObject *, int Kind, intptr_t P1, intptr_t) {
     if (Kind != TSheet::snRepaint) return;

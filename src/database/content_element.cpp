@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "database/corvina_root.h"
+#include "database/record_element.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
@@ -66,8 +67,9 @@ void TContentElement::Settle() const {
     std::unordered_set<TRecordRef> found;
     TVisualElement *e = FirstChild();
     while (e) {
-      if (m_members.count(e)) {
-        if (found.insert(e).second) ordered.push_back(e);
+      auto *record = dynamic_cast<TElement_Record *>(e);
+      if (record) {
+        if (m_members.count(record) && found.insert(record).second) ordered.push_back(record);
       } else if (TVisualElement *child = e->FirstChild()) {
         e = child;
         continue;
@@ -94,7 +96,7 @@ void TContentElement::Settle() const {
 void TContentElement::CollectChildKinds(TElementClassList &List) {
   TTextorElement::CollectChildKinds(List);
   ClassesGroups().AddGroupTo(List, cgTextLevel);
-  if (const TElementClass *record = RecordClass()) List.push_back(record);
+  List.push_back(&TElement_Record::StaticClass());
 }
 
 void TContentElement::GetAvailableSize(TVisualElement *Child, QSize &Size) {

@@ -12,7 +12,7 @@ namespace corvina {
 class TElement_Record;
 class TCorvinaRoot;
 
-using TRecordRef = TVisualElement *;
+using TRecordRef = TElement_Record *;
 
 // The text in which the records of a database document stand, each on a paragraph of its
 // own, among comments, logic frames and any other element a rich text holds. The main sheet

@@ -4,6 +4,7 @@
 
 #include <QScopedValueRollback>
 
+#include "database/record_element.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
@@ -24,11 +25,7 @@ void Report(TSchemeLoader &Loader, const QString &Text) {
   if (TElementMessages *messages = Loader.Messages()) messages->AddText(mkWarning, Text);
 }
 
-void RebuildRecord(TRecordRef, const QStringList &, const QStringList &) {}
-
 }  // namespace
-
-const TElementClass *RecordClass() { return nullptr; }
 
 TCorvinaRoot::TCorvinaRoot(const TElementInit &Init) : TVisualElement(Init) {
   m_meta = TElement::NewPart<TMetaElement>(this, nullptr);
@@ -41,6 +38,12 @@ TCorvinaRoot::TCorvinaRoot(const TElementInit &Init) : TVisualElement(Init) {
 TCorvinaRoot::~TCorvinaRoot() {
   BeginDestroy();
   m_meta->OnStructureChanged = nullptr;
+  // The parts go while the root is still whole: the records below ask it whether it is
+  // being freed, which a root reduced to its node base could not answer.
+  delete m_content;
+  m_content = nullptr;
+  delete m_meta;
+  m_meta = nullptr;
 }
 
 void TCorvinaRoot::CompileStructureNow() { m_meta->CompilePending(); }
@@ -67,9 +70,17 @@ void TCorvinaRoot::RebuildRecords(const QStringList &OldNames, const QStringList
   TSheet *sheet = m_content->Sheet();
   if (sheet) sheet->BeginUpdate();
   m_content->Textor().BeginLayoutLock();
-  for (TRecordRef record : m_content->Records()) RebuildRecord(record, OldNames, NewNames);
+  for (TRecordRef record : m_content->Records()) record->Rebuild(OldNames, NewNames);
   m_content->Textor().EndLayoutLock();
   if (sheet) sheet->EndUpdate();
+}
+
+void TCorvinaRoot::RecordJoined(TElement_Record *Record) {
+  if (Record->FindAncestor<TContentElement>() == m_content) m_content->RegisterRecord(Record);
+}
+
+void TCorvinaRoot::RecordLeft(TElement_Record *Record) {
+  if (m_content) m_content->UnregisterRecord(Record);
 }
 
 void TCorvinaRoot::GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) {

@@ -8,6 +8,7 @@
 
 #include "database/content_element.h"
 #include "database/meta_element.h"
+#include "database/record_plan.h"
 #include "editor/sheet/visual_element.h"
 
 namespace corvina {
@@ -17,10 +18,6 @@ enum : int {
   kStrMissingStructure = 7200,  // the document has no "Meta"
   kStrUnknownPart = 7201,       // a part of the root that is kept as it stands (%1: its name)
 };
-
-// The kind of the records that the content accepts and that a structure change rebuilds;
-// none while no such kind is registered.
-const TElementClass *RecordClass();
 
 // The root element of a database document. It holds exactly two parts, both its visual
 // children: the structure text (Meta, stored as "Meta") and the content text (Content,
@@ -34,7 +31,10 @@ const TElementClass *RecordClass();
 // A stored root always holds "Meta", even for an empty structure, so that a document without
 // one is seen as damaged. Parts the root does not know are kept as they stand and written back
 // after its own.
-class TCorvinaRoot : public TVisualElement {
+//
+// It is the structure source of the records below it (IRecordStructureSource): records find
+// their structure through it and join and leave the content's record list through it.
+class TCorvinaRoot : public TVisualElement, public IRecordStructureSource {
   CORVINA_ELEMENT(TCorvinaRoot)
  public:
   explicit TCorvinaRoot(const TElementInit &Init);
@@ -55,6 +55,11 @@ class TCorvinaRoot : public TVisualElement {
 
   // The parts the loader found but the root does not know, kept as stored (none: none).
   const TKnot *KeptParts() const { return m_kept.get(); }
+
+  // The records' structure source.
+  TMetaElement *RecordStructure() override { return m_meta; }
+  void RecordJoined(TElement_Record *Record) override;
+  void RecordLeft(TElement_Record *Record) override;
 
   void GetPartName(TElement *Part, const TSchemeFiler *Filer, QString &Name) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The database document: its kind, its two parts, storing, editing, damaged documents.
 #include "database/field_definitions.h"
+#include "database/record_element.h"
 #include "database_fixture.h"
 #include "editor/elements/comment_elements.h"
 #include "editor/elements/frame_elements.h"
 #include "editor/textor/textor_element_portion.h"
+#include "foundation/undo_redo.h"
 
 namespace corvina {
 namespace {
@@ -74,15 +76,36 @@ TEST_F(DatabaseDocument, ANewDocumentStoresItsEmptyStructure) {
 }
 
 TEST_F(DatabaseDocument, AStoredDocumentRoundTripsByteForByte) {
+  // Loaded and saved in one folder, so that the paths it holds relative to the document's
+  // folder are written as they were read.
   const QString golden = QStringLiteral(CORVINA_FIXTURES "/database/every_kind.cvn");
-  document->LoadFromFile(golden);
+  const QString loaded = FilePath(QStringLiteral("database_every_kind.cvn"));
+  QFile::remove(loaded);
+  ASSERT_TRUE(QFile::copy(golden, loaded));
+  document->LoadFromFile(loaded);
   EXPECT_EQ(LogTexts(), QStringList());
   // The structure is compiled once loaded, in canonical order (a column's fields in place).
   EXPECT_EQ(FieldNames(),
             QStringList({"Title", "Pages", "Read", "Bought", "Cover", "Scan", "Folder", "Notes"}));
   EXPECT_TRUE(Meta()->HasRowBreaks());
-  EXPECT_EQ(Inline(Content()).size(), 2u);
-  const QString copy = FilePath(QStringLiteral("database_every_kind.cvn"));
+  // Records hold every field kind, read back by name; the other elements stand among them.
+  ASSERT_EQ(Content()->RecordCount(), 2);
+  EXPECT_EQ(Inline(Content()).size(), 4u);
+  TElement_Record *full = Content()->Records()[0];
+  QStringList values;
+  for (int i = 0; i < full->FieldCount(); ++i) values << full->FieldValueText(i);
+  EXPECT_EQ(values, QStringList({"Moby-Dick", "635", "1", "2024.05.01", "", "scans/moby.pdf",
+                                 "./books/melville/", "Call me Ishmael.\r\nSecond line"}));
+  EXPECT_TRUE(full->IsExpanded());
+  // The other: collapsed, its zone closed, the title emptied against its default, the box
+  // unticked against its default.
+  TElement_Record *emptied = Content()->Records()[1];
+  EXPECT_FALSE(emptied->IsExpanded());
+  ASSERT_EQ(emptied->ZoneButtons().size(), 1u);
+  EXPECT_FALSE(emptied->ZoneButtons()[0]->Expanded());
+  EXPECT_EQ(emptied->FieldValueText(0), QString());
+  EXPECT_EQ(emptied->FieldValueText(2), QStringLiteral("0"));
+  const QString copy = FilePath(QStringLiteral("database_every_kind_saved.cvn"));
   document->SaveToFile(copy);
   EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(golden));
 }
@@ -157,6 +180,18 @@ TEST_F(DatabaseDocument, DamagedDocumentsLoadWithMessagesAndKeepWhatWasReadable)
        {},
        {"<Meta>\r\n\t\t<Record>\r\n\t\t\t<Title Value=\"x\"/>\r\n\t\t</Record>", "kept text"},
        {"Title"}},
+      {"records without a structure keep their values",
+       Doc(QStringLiteral("<Content><Record Expanded=\"0\"><Title Value=\"x\"/>"
+                          "<Notes><Chars Value=\"n\"/></Notes></Record></Content>")),
+       {"The document has no table structure: its records show no fields"},
+       {"<Meta/>", "<Record Expanded=\"0\">", "<Title Value=\"x\"/>", "<Chars Value=\"n\"/>"},
+       {}},
+      {"a record holding a knot no field names, and a value of the wrong kind",
+       Doc(meta + QStringLiteral("<Content><Record><Title><Chars Value=\"rich\"/></Title>"
+                                 "<Gone Value=\"kept\"/></Record></Content>")),
+       {"Node \"Corvina.Content.Record.Title.Chars\" was not read"},
+       {"<Gone Value=\"kept\"/>"},
+       {"Title"}},
       {"a second content",
        Doc(meta + text + QStringLiteral("<Content><Chars Value=\"b\"/></Content>")),
        {"Unknown part \"Content\" of the document is kept as it is"},
@@ -199,33 +234,38 @@ TEST_F(DatabaseDocument, TheStructureCompilesOnLoadAndOnAChange) {
 }
 
 TEST_F(DatabaseDocument, TheRecordListFollowsTheTextOrder) {
-  // Any element of the content stands in for records here: the list only knows their place.
   LoadText(
-      Doc(QStringLiteral("<Meta/><Content><Comment/><Br/><LogicFrame><Content><Comment/>"
-                         "</Content></LogicFrame><Br/><Comment/></Content>")));
+      Doc(QStringLiteral("<Meta><TextField><Name Value=\"Title\"/></TextField></Meta>"
+                         "<Content><Record><Title Value=\"a\"/></Record><Br/><LogicFrame><Content>"
+                         "<Record><Title Value=\"b\"/></Record></Content></LogicFrame><Br/>"
+                         "<Record><Title Value=\"c\"/></Record></Content>")));
   ShowContent();
-  std::vector<TVisualElement *> top = Inline(Content());
-  ASSERT_EQ(top.size(), 3u);
-  auto *frame = static_cast<TElement_LogicFrame *>(top[1]);
-  std::vector<TVisualElement *> inner = Inline(static_cast<TTextorElement *>(frame->Content()));
-  ASSERT_EQ(inner.size(), 1u);
-  // Joined out of order: the list is in document order (the frame's content in its place).
-  for (TVisualElement *e : {top[2], inner[0], top[0]}) Content()->RegisterRecord(e);
-  EXPECT_EQ(Content()->Records(), std::vector<TRecordRef>({top[0], inner[0], top[2]}));
-  // Leaving, and joining twice, keep the others in order.
-  Content()->UnregisterRecord(inner[0]);
-  Content()->RegisterRecord(top[0]);
-  EXPECT_EQ(Content()->Records(), std::vector<TRecordRef>({top[0], top[2]}));
-  EXPECT_TRUE(Content()->IsRegistered(top[2]));
-  EXPECT_FALSE(Content()->IsRegistered(inner[0]));
-  // An element in no place of the text yet keeps its turn at the end.
-  TVisualElement *loose = top[1];
-  loose->SetVisualParent(nullptr);
-  Content()->RegisterRecord(loose);
-  EXPECT_EQ(Content()->Records(), std::vector<TRecordRef>({top[0], top[2], loose}));
-  loose->SetVisualParent(Content(), top[2]);
-  Content()->UnregisterRecord(loose);
-  EXPECT_EQ(Content()->Records(), std::vector<TRecordRef>({top[0], top[2]}));
+  auto titles = [&] {
+    QStringList list;
+    for (TElement_Record *r : Content()->Records()) list << r->FieldValueText(0);
+    return list;
+  };
+  // Read in document order, the frame's record in its place.
+  EXPECT_EQ(titles(), QStringList({"a", "b", "c"}));
+  // A record inserted at the start of the text by the user comes first, though it is the
+  // last child of the content.
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int home = Qt::Key_Home;
+  sheet.KeyDown(home, Qt::ControlModifier);
+  ASSERT_TRUE(Content()->InsertNewElement(RecordPalette().Record));
+  auto *added = dynamic_cast<TElement_Record *>(Content()->LastSub());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(Content()->LastSub(), added);
+  ASSERT_EQ(Content()->RecordCount(), 4);
+  EXPECT_EQ(Content()->Records().front(), added);
+  EXPECT_EQ(titles().mid(1), QStringList({"a", "b", "c"}));
+  // Undone, it leaves the list; redone, it is back in its place.
+  document->UndoRedo()->Undo();
+  EXPECT_EQ(titles(), QStringList({"a", "b", "c"}));
+  document->UndoRedo()->Redo();
+  ASSERT_EQ(Content()->RecordCount(), 4);
+  EXPECT_EQ(titles().mid(1), QStringList({"a", "b", "c"}));
+  for (TElement_Record *r : Content()->Records()) EXPECT_TRUE(Content()->IsRegistered(r));
 }
 
 }  // namespace

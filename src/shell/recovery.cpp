@@ -24,6 +24,7 @@
 #include "foundation/knot.h"
 #include "foundation/localization.h"
 #include "foundation/safe_replace.h"
+#include "model/scheme.h"
 #include "model/scheme_descriptor.h"
 #include "shell/app_errors.h"
 #include "shell/app_paths.h"
@@ -376,7 +377,8 @@ void TAutosave::WriteNow() {
   // A timer's slot: nothing may escape into the event loop, and autosave never interrupts.
   try {
     auto *document = dynamic_cast<TSchemeDocument *>(m_documentor.Current());
-    if (!document) return;
+    // A document that is never to be saved has nothing to recover either.
+    if (!document || document->ContentScheme().ReadOnly() == TScheme::roNotSaved) return;
     if (!document->Modified()) {
       Forget(*document);
       return;

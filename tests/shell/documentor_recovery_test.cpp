@@ -138,12 +138,16 @@ TEST_F(Recovery, TimersWriteWhenTypingStopsAndWhileItGoesOn) {
   EXPECT_GT(typed, 1) << "written while edits kept coming";
 }
 
-TEST_F(Recovery, NothingIsWrittenForAnUnmodifiedDocument) {
+TEST_F(Recovery, NothingIsWrittenForAnUnmodifiedDocumentOrOneNeverToBeSaved) {
   WriteDocument(File("a.tdoc"), "A");
   ASSERT_TRUE(documentor.Open(File("a.tdoc")));
   autosave->WriteNow();
   autosave->Flush();
   EXPECT_TRUE(Copy().isEmpty());
+  Current()->ContentScheme().SetReadOnly(TScheme::roNotSaved);
+  Edit("typed");
+  autosave->WriteNow();
+  autosave->Flush();
   EXPECT_TRUE(RecoveryFiles().isEmpty());
 }
 
@@ -286,7 +290,11 @@ TEST_F(Recovery, RecoveredAfterTheProgramWasKilled) {
     TRecoveryStore other(File("Recovery"));
     EXPECT_TRUE(other.Orphans().empty());
   }
+  // The file as the killed run knew it came with the copy: a change since is noticed.
+  WriteDocument(File("docs/a.tdoc"), "changed since the crash");
+  answers = {Ans::Yes};
   ASSERT_TRUE(documentor.Save());
+  EXPECT_EQ(asked, std::vector<TDocumentorQuestion>{TDocumentorQuestion::SaveOverChangedFile});
   autosave->Flush();
   EXPECT_EQ(FileText(File("docs/a.tdoc")), "typed before the crash");
   EXPECT_TRUE(RecoveryFiles().isEmpty());

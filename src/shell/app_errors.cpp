@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/error.h"
+#include "widgets/information_box.h"
 
 namespace corvina {
 
@@ -22,8 +23,9 @@ void ShowInMessageBox(const QString &Message) {
     qWarning("%s", qUtf8Printable(Message));
     return;
   }
+  // Closed by the language's full stop, as every box closes its text.
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
-                        Message);
+                        InformationText(Message));
 }
 
 }  // namespace

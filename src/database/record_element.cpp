@@ -190,6 +190,7 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
   m_building = false;
   if (m_newPending) InitNewFields();
 
+  for (TRecordColumnElement *column : m_columns) column->LayOut();
   LayOut();
   UpdateState();
   if (sheet) sheet->EndUpdate();
@@ -366,7 +367,7 @@ bool TElement_Record::WriteNodes(TTitleWriter &Writer, const std::vector<TRecord
         break;
       case rpkZone:
         if (Collapsed) return false;
-        if (visible) {
+        if (visible && m_zones[size_t(node.Index)]) {
           Writer.AddExpandButton(m_zones[size_t(node.Index)]);
           const QString &caption = m_plan->Zones()[size_t(node.Index)].Caption;
           if (!caption.isEmpty()) Writer.AddLabel(caption);
@@ -374,17 +375,19 @@ bool TElement_Record::WriteNodes(TTitleWriter &Writer, const std::vector<TRecord
         break;
       case rpkFirstColumn:
         if (Collapsed && !node.FirstOfList) return false;
-        if (visible) {
+        if (visible && m_columns[size_t(node.Index)]) {
           Writer.EnsureRowEnded();
           Writer.AddElement(m_columns[size_t(node.Index)], taTop);
         }
         break;
       case rpkSecondColumn:
-        if (visible) Writer.AddElement(m_columns[size_t(node.Index)], taTop);
+        if (visible && m_columns[size_t(node.Index)])
+          Writer.AddElement(m_columns[size_t(node.Index)], taTop);
         if (Collapsed) return false;
         break;
       case rpkField: {
-        if (!visible) break;
+        // (A part not made yet, while the record builds, is left out.)
+        if (!visible || !m_fields[size_t(node.Index)]) break;
         const TRecordPlanField &field = m_plan->Fields()[size_t(node.Index)];
         TVisualElement *element = m_fields[size_t(node.Index)];
         const bool memo = field.Kind == rfkMemo;
@@ -418,10 +421,17 @@ void TElement_Record::WriteTitle(TTitleWriter &Writer) {
 void TElement_Record::WriteColumnTitle(TTitleWriter &Writer, TRecordColumnElement &Column,
                                        const TRecordPlanNode &Node) {
   Q_UNUSED(Column);
-  if (m_plan && !m_building) WriteNodes(Writer, Node.Children, false);
+  if (m_plan) WriteNodes(Writer, Node.Children, false);
 }
 
 void TElement_Record::Activate() { TTitledElement::Activate(); }
+
+bool TElement_Record::IsChildShown(TVisualElement *Child) {
+  // While the record builds, its new parts count as shown, so that they size themselves to
+  // their values as they read them; the layout after the build decides.
+  if (m_building) return TCustomDescribedElement::IsChildShown(Child);
+  return TTitledElement::IsChildShown(Child);
+}
 
 bool TElement_Record::ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) {
   // The description is made when it is first asked for: most records never have one.

@@ -36,6 +36,8 @@ class TElement_Record : public TTitledElement {
   IRecordStructureSource *Root() const { return m_root; }
   // The plan the fields were built from; none before the first build.
   const TRecordPlan *Plan() const { return m_plan.get(); }
+  // While Rebuild makes the parts.
+  bool IsBuilding() const { return m_building; }
 
   // The fields, in the structure's canonical order.
   int FieldCount() const { return int(m_fields.size()); }
@@ -78,6 +80,7 @@ class TElement_Record : public TTitledElement {
   bool ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) override;
   void CollectCommands(TCommandList &List) override;
   void Activate() override;
+  bool IsChildShown(TVisualElement *Child) override;
   void WriteTitle(TTitleWriter &Writer) override;
 
  private:

@@ -164,6 +164,13 @@ bool TRecordColumnElement::IsEmpty() {
   return true;
 }
 
+bool TRecordColumnElement::IsChildShown(TVisualElement *Child) {
+  // As the record: new parts size themselves to their values while the record builds.
+  if (TElement_Record *record = Record(); record && record->IsBuilding())
+    return TCustomDescribedElement::IsChildShown(Child);
+  return TCustomTitledElement::IsChildShown(Child);
+}
+
 void TRecordColumnElement::GetMargins(QMargins &Rect) {
   if (TSheet *sheet = Sheet())
     Rect = sheet->Canvas().ThemeMargins(steField);

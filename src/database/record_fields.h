@@ -121,6 +121,7 @@ class TRecordColumnElement : public TCustomTitledElement {
 
   bool HasValue() override;
   bool IsEmpty() override;
+  bool IsChildShown(TVisualElement *Child) override;
   void GetMargins(QMargins &Rect) override;
   void GetPadding(QMargins &Rect) override;
   bool ChildRequest(TVisualElement *Child, int Request, intptr_t P1, intptr_t P2) override;

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// Records on a sheet: their layout at each text size, painted to PNG, and typing in their fields.
+#include "record_fixture.h"
+
+namespace corvina {
+
+namespace {
+
+QRect Box(TVisualElement *E) {
+  return QRect(E->ToSheet(QPoint(0, 0)), QSize(E->Width(), E->Height()));
+}
+
+// Every field kind with a caption, a line, a break, two columns and two zones.
+QString LookStructure() {
+  auto captioned = [](const char *Kind, const char *Name, const char *Caption) {
+    return Def(Kind, QLatin1String(Name),
+               QStringLiteral("<Caption Value=\"%1\"/>").arg(QLatin1String(Caption)));
+  };
+  return captioned("TextField", "t", "Title") + captioned("NumberField", "n", "Pages") +
+         captioned("BooleanField", "b", "Read") + captioned("DateTimeField", "d", "Bought") +
+         kBreakDef + captioned("FileNameField", "f", "Scan") +
+         captioned("PathField", "p", "Folder") + kLineDef +
+         ColumnsDef(captioned("TextField", "c1", "Author"), captioned("ImageField", "i", "Cover")) +
+         ZoneDef("More", captioned("TextField", "z1", "Publisher") +
+                             ZoneDef("Inner", captioned("TextField", "z2", "Edition"))) +
+         captioned("MemoField", "m", "Notes");
+}
+
+QString LookRecord(const char *Own) {
+  return QStringLiteral(
+             "<Record%1 CollapsableZoneExpanded2=\"1\"><t Value=\"The long road\"/>"
+             "<n Value=\"320\"/><b Value=\"1\"/><d Value=\"2026.12.13\"/>"
+             "<f Value=\"/tmp/scan.png\"/><p Value=\"/tmp/\"/><c1 Value=\"A. Writer\"/>"
+             "<z1 Value=\"House\"/><z2 Value=\"Second\"/>"
+             "<m><Chars Value=\"A first line\"/><Br/><Chars Value=\"and a second\"/></m>"
+             "</Record><Br/>")
+      .arg(QLatin1String(Own));
+}
+
+class RecordLook : public RecordFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordLook, EveryKindOnTheSheet) {
+  settings.FontSize().SetValue(GetParam());
+  LoadDocument(Document(LookStructure(), LookRecord("") + LookRecord(" Expanded=\"0\"")));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  SavePng(PaintAll(), QStringLiteral("records_size%1.png").arg(GetParam()));
+  TElement_Record *open = records[0];
+  auto field = [&](TElement_Record *R, const char *Name) {
+    return R->Field(R->FieldIndexOf(QLatin1String(Name)));
+  };
+  // The record's own button first, then the fields in their rows.
+  ASSERT_TRUE(open->ExpandButton()->IsVisible());
+  EXPECT_LT(Box(open->ExpandButton()).left(), Box(field(open, "t")).left());
+  EXPECT_GT(Box(field(open, "n")).left(), Box(field(open, "t")).right());
+  EXPECT_GT(Box(field(open, "f")).top(), Box(field(open, "t")).bottom());
+  // The columns side by side below the line; the memo on a row of its own at the end.
+  TVisualElement *c1 = field(open, "c1");
+  TVisualElement *image = field(open, "i");
+  EXPECT_TRUE(dynamic_cast<TRecordColumnElement *>(c1->VisualParent()));
+  EXPECT_GT(Box(image->VisualParent()).left(), Box(c1->VisualParent()).right());
+  EXPECT_GT(Box(c1).top(), Box(field(open, "f")).bottom());
+  EXPECT_GT(Box(field(open, "m")).top(), Box(field(open, "z1")).bottom());
+  EXPECT_LT(Box(field(open, "m")).left(), Box(field(open, "t")).left());
+  EXPECT_GT(Box(field(open, "m")).width(), Box(field(open, "t")).width());
+  // The outer zone is open, the inner one closed.
+  EXPECT_TRUE(field(open, "z1")->IsVisible());
+  EXPECT_TRUE(open->ZoneButtons()[1]->IsVisible());
+  EXPECT_FALSE(field(open, "z2")->IsVisible());
+  // The collapsed record shows what comes before the first break only.
+  TElement_Record *closed = records[1];
+  EXPECT_FALSE(closed->IsExpanded());
+  for (const char *name : {"t", "n", "b", "d"})
+    EXPECT_TRUE(field(closed, name)->IsVisible()) << name;
+  for (const char *name : {"f", "p", "c1", "z1", "m"})
+    EXPECT_FALSE(field(closed, name)->IsVisible()) << name;
+  EXPECT_LT(closed->Height(), open->Height() / 2);
+  // Opening the inner zone shows its field after its button, on the same row.
+  open->ZoneButtons()[1]->SetExpanded(true);
+  EXPECT_TRUE(field(open, "z2")->IsVisible());
+  EXPECT_GT(Box(field(open, "z2")).left(), Box(open->ZoneButtons()[1]).right());
+  SavePng(PaintAll(), QStringLiteral("records_inner_open_size%1.png").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, RecordLook, ::testing::Values(0, 1, 2));
+
+TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {
+  struct TCase {
+    const char *What;
+    QString Items;
+    bool ButtonShown;
+    QStringList ShownWhenCollapsed;
+  };
+  const TCase cases[] = {
+      {"two text fields", TextDef("a") + TextDef("b"), false, {"a", "b"}},
+      {"a break between them", TextDef("a") + kBreakDef + TextDef("b"), true, {"a"}},
+      {"a line between them", TextDef("a") + kLineDef + TextDef("b"), true, {"a"}},
+      {"a memo first", Def("MemoField", "a") + TextDef("b"), true, {}},
+      {"a zone between them", TextDef("a") + ZoneDef("Z", TextDef("b")), true, {"a"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadDocument(Document(c.Items, QStringLiteral("<Record Expanded=\"0\"/><Br/>")));
+    TElement_Record *r = Record();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ExpandButton()->IsVisible(), c.ButtonShown);
+    QStringList shown;
+    for (int i = 0; i < r->FieldCount(); ++i)
+      if (r->Field(i)->IsVisible()) shown << r->FieldName(i);
+    EXPECT_EQ(shown, c.ShownWhenCollapsed);
+  }
+}
+
+// --- Keys ---
+
+class RecordKeys : public RecordFixture {
+ protected:
+  void Key(int Code, QChar Typed = QChar(), Qt::KeyboardModifiers Shift = Qt::NoModifier) {
+    int key = Code;
+    sheet.KeyDown(key, Shift);
+    if (key && !Typed.isNull()) sheet.KeyPress(Typed);
+    key = Code;
+    sheet.KeyUp(key, Shift);
+  }
+  void Type(const QString &Text) {
+    for (QChar c : Text) sheet.KeyPress(c);
+  }
+  void Focus(TVisualElement *E) {
+    E->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    ASSERT_EQ(sheet.Focused(), E);
+  }
+  static QString TextOf(TVisualElement *E) { return static_cast<TTextorElement *>(E)->Text(); }
+};
+
+TEST_F(RecordKeys, TypingInTextAndMemoFields) {
+  LoadDocument(Document(TextDef("a") + Def("NumberField", "n") + Def("MemoField", "m"),
+                        QStringLiteral("<Record/><Br/>")));
+  TElement_Record *r = Record();
+  ASSERT_TRUE(r);
+  TVisualElement *a = r->Field(0);
+  TVisualElement *m = r->Field(2);
+  // A one-line text: Enter and Tab put nothing into it; Backspace and Delete edit it.
+  Focus(a);
+  Type(QStringLiteral("abcd"));
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Key(Qt::Key_Tab, QLatin1Char('\t'));
+  EXPECT_EQ(TextOf(a), QStringLiteral("abcd"));
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(TextOf(a), QStringLiteral("abc"));
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(TextOf(a), QStringLiteral("bc"));
+  // The memo takes paragraphs and tabs; the record grows with it.
+  Focus(m);
+  const int height = r->Height();
+  Type(QStringLiteral("one"));
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Type(QStringLiteral("two"));
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Key(Qt::Key_Return, QLatin1Char('\r'));
+  Key(Qt::Key_Tab, QLatin1Char('\t'));
+  Type(QStringLiteral("three"));
+  EXPECT_EQ(TextOf(m), QStringLiteral("one\r\ntwo\r\n\r\n\tthree"));
+  EXPECT_GT(r->Height(), height);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(TextOf(m), QStringLiteral("one\r\ntwothree"));
+  // What was typed is what is stored, and undo takes it back.
+  LoadDocument(SavedDocument());
+  EXPECT_EQ(TextOf(Record()->Field(0)), QStringLiteral("bc"));
+  EXPECT_EQ(TextOf(Record()->Field(2)), QStringLiteral("one\r\ntwothree"));
+}
+
+TEST_F(RecordKeys, UndoTakesBackTypingInAField) {
+  LoadDocument(Document(TextDef("a"), QStringLiteral("<Record><a Value=\"x\"/></Record><Br/>")));
+  TVisualElement *a = Record()->Field(0);
+  Focus(a);
+  Key(Qt::Key_End);
+  Type(QStringLiteral("yz"));
+  EXPECT_EQ(TextOf(a), QStringLiteral("xyz"));
+  while (doc.UndoRedo()->NextUndo()) doc.UndoRedo()->Undo();
+  EXPECT_EQ(TextOf(Record()->Field(0)), QStringLiteral("x"));
+}
+
+}  // namespace
+
+}  // namespace corvina

@@ -95,7 +95,7 @@ enum class TRecoveryAnswer { Open, Discard, Later };
 class TAutosave : public QObject {
  public:
   // Takes the documentor's autosave hooks (OnDocumentEdited, OnDocumentSaved,
-  // OnDocumentClosing, OnStartRecovery).
+  // OnDocumentClosing, OnStartRecovery). The documentor and the store must outlive it.
   TAutosave(TDocumentor &Documentor, TRecoveryStore &Store, QObject *Owner = nullptr);
   // Finishes the writes already asked for.
   ~TAutosave() override;

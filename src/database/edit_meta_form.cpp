@@ -41,8 +41,8 @@ QString Text(int Id, const char *Default) {
 // The definition kinds in the order the structure's palette offers them.
 std::vector<TElementPaletteItem *> DefinitionItems() {
   const TFieldDefinitionsPalette &p = FieldDefinitionsPalette();
-  return {p.Text,     p.Number, p.Boolean, p.Memo,       p.Image,          p.DateTime,
-          p.FileName, p.Path,   p.Break,   p.Line,       p.TwoColumns,     p.CollapsableZone};
+  return {p.Text,     p.Number, p.Boolean, p.Memo, p.Image,      p.DateTime,
+          p.FileName, p.Path,   p.Break,   p.Line, p.TwoColumns, p.CollapsableZone};
 }
 
 QPushButton *Button(const QString &Caption, QWidget *Parent) {
@@ -81,6 +81,7 @@ TEditMetaChangingForm::TEditMetaChangingForm(QWidget *Owner, TStructureChangeCho
                                  "return back and fix it or choose Discard Changes."),
                             this);
     text->setWordWrap(true);
+    text->setMinimumWidth(380);
     line->addWidget(text, 1);
     layout->addLayout(line);
   } else if (Choices.Kind() == sdkMapping) {
@@ -91,6 +92,7 @@ TEditMetaChangingForm::TEditMetaChangingForm(QWidget *Owner, TStructureChangeCho
              "data with Undo."),
         this);
     warning->setWordWrap(true);
+    warning->setMinimumWidth(420);
     layout->addWidget(warning);
     auto *heads = new QHBoxLayout;
     heads->addWidget(new QLabel(Text(kStrOldName, "Old name"), this), 1);
@@ -100,6 +102,7 @@ TEditMetaChangingForm::TEditMetaChangingForm(QWidget *Owner, TStructureChangeCho
 
     auto *area = new QScrollArea(this);
     area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     auto *rows = new QWidget(area);
     auto *grid = new QVBoxLayout(rows);
@@ -119,13 +122,11 @@ TEditMetaChangingForm::TEditMetaChangingForm(QWidget *Owner, TStructureChangeCho
       row->addWidget(list, 1);
       grid->addLayout(row);
       m_lists.push_back(list);
-      connect(list, &QComboBox::currentIndexChanged, this, [this, r](int index) {
-        Chosen(r, index);
-      });
+      connect(list, &QComboBox::currentIndexChanged, this,
+              [this, r](int index) { Chosen(r, index); });
     }
     area->setWidget(rows);
-    rows->adjustSize();
-    area->setFixedHeight(std::min(rows->sizeHint().height(), 260));
+    area->setFixedHeight(std::min(grid->sizeHint().height(), 260));
     layout->addWidget(area);
   }
 
@@ -235,9 +236,12 @@ TEditMetaForm::TEditMetaForm(QWidget *Owner, const TKnot &Structure, bool HasRec
   const std::vector<TElementPaletteItem *> items = DefinitionItems();
   for (size_t i = 0; i < items.size(); ++i) {
     TElementPaletteItem *item = items[i];
+    // The value kinds have large pictures only (the palette shows them large).
     QIcon icon;
     if (item->SmallImage() >= 0 && item->SmallImage() < SmallImages().Count())
       icon = QIcon(QPixmap::fromImage(SmallImages().Image(item->SmallImage())));
+    else if (item->LargeImage() >= 0 && item->LargeImage() < LargeImages().Count())
+      icon = QIcon(QPixmap::fromImage(LargeImages().Image(item->LargeImage())));
     QAction *action = m_toolBar->addAction(icon, item->Caption());
     action->setToolTip(item->Hint().isEmpty() ? item->Caption() : item->Hint());
     connect(action, &QAction::triggered, this, [this, i] { InsertDefinition(int(i)); });
@@ -267,8 +271,8 @@ TEditMetaForm::TEditMetaForm(QWidget *Owner, const TKnot &Structure, bool HasRec
 }
 
 TEditMetaForm::~TEditMetaForm() {
-  m_scheme->UndoRedo()->RemoveNotifyHandler(
-      &NotifyThunk<TEditMetaForm, &TEditMetaForm::OnHistory>, this);
+  m_scheme->UndoRedo()->RemoveNotifyHandler(&NotifyThunk<TEditMetaForm, &TEditMetaForm::OnHistory>,
+                                            this);
   m_sheetForm->Attach(nullptr, nullptr);
   m_logForm->Attach(nullptr, nullptr);
   // The structure's messages live in the log: the structure goes first, then the log, then

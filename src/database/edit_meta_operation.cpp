@@ -73,6 +73,9 @@ void ReplaceTextFromCopy(TTextorElement &Text, TKnot &Knot) {
   {
     const TTextChange change(scheme, textor);
     textor.DeleteRange({textor.Start(), textor.End()});
+    // A copy is read again at every undo and redo: parts are looked up among the knots not
+    // read yet, so the marks of the last reading go first.
+    Knot.MarkRead(false);
     TSchemeLoader loader(scheme, fmUndo, 0, &Knot, nullptr);
     static_cast<TTextorEditHost &>(Text).ReadContent(loader, Knot, textor.Start(), 0, nullptr);
     loader.End();

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+// The structure change as one undoable step: values by the mapping, undo, redo, failures.
+#include "database/edit_meta_operation.h"
+#include "database/meta_element.h"
+#include "database/record_element.h"
+#include "database_fixture.h"
+#include "foundation/error.h"
+#include "record_fixture.h"
+
+namespace corvina {
+
+// The full copy of a structure of the stored items Items, as the structure window hands it.
+std::unique_ptr<TKnot> StructureCopy(const QString &Items) {
+  TScheme scratch(&TMetaElement::StaticClass(), QStringLiteral("Meta"));
+  TKnot knot;
+  knot.LoadFromText(QStringLiteral("<Meta>") + Items + QStringLiteral("</Meta>"));
+  scratch.LoadFromKnot(scratch.Root(), fmDocument, knot);
+  return SaveTextCopy(*static_cast<TMetaElement *>(scratch.Root()));
+}
+
+// A record's values as "name=value" in field order; a box as 1 or 0.
+QString RecordValues(TElement_Record *Record) {
+  QStringList parts;
+  for (int i = 0; i < Record->FieldCount(); ++i)
+    parts << Record->FieldName(i) + QLatin1Char('=') + Record->FieldValueText(i);
+  return parts.join(QLatin1Char(' '));
+}
+
+class StructureOperationTest : public DatabaseFixture {
+ protected:
+  // A document of a text "a", a number "b" and a box "f", and three records.
+  void LoadSample() {
+    QString records;
+    for (int i = 1; i <= 3; ++i) {
+      if (i > 1) records += QStringLiteral("<Br/>");
+      records += QStringLiteral("<Record><a Value=\"text %1\"/><b Value=\"%2\"/>%3</Record>")
+                     .arg(i)
+                     .arg(i * 10)
+                     .arg(i == 2 ? QStringLiteral("<f Value=\"1\"/>") : QString());
+    }
+    LoadText(QStringLiteral("<Corvina><Meta>") + TextDef("a") + Def("NumberField", "b") +
+             Def("BooleanField", "f") + QStringLiteral("</Meta><Content>") + records +
+             QStringLiteral("</Content></Corvina>"));
+    ASSERT_EQ(Content()->RecordCount(), 3);
+  }
+  std::vector<TElement_Record *> Records() {
+    std::vector<TElement_Record *> list;
+    for (TRecordRef r : Content()->Records()) list.push_back(dynamic_cast<TElement_Record *>(r));
+    return list;
+  }
+  // Every record's values, one record a line.
+  QString AllValues() {
+    QStringList list;
+    for (TElement_Record *r : Records()) list << (r ? RecordValues(r) : QStringLiteral("?"));
+    return list.join(QLatin1Char('\n'));
+  }
+  static QString Lines(const QStringList &List) { return List.join(QLatin1Char('\n')); }
+  void Apply(const QString &Items, const QStringList &Olds = {}, const QStringList &News = {}) {
+    const std::unique_ptr<TKnot> copy = StructureCopy(Items);
+    (new TEditMetaOperation(Root(), *copy, Olds, News))->Perform();
+  }
+};
+
+TEST_F(StructureOperationTest, ValuesAfterAChange) {
+  const QString a = TextDef("a"), b = Def("NumberField", "b"), f = Def("BooleanField", "f");
+  struct TCase {
+    const char *What;
+    QString Items;
+    QStringList Olds, News;
+    QStringList Values;  // the records' values after
+  };
+  const TCase cases[] = {
+      {"unchanged",
+       a + b + f,
+       {},
+       {},
+       {"a=text 1 b=10 f=0", "a=text 2 b=20 f=1", "a=text 3 b=30 f=0"}},
+      {"renamed, chosen in the dialog",
+       a + Def("NumberField", "c") + f,
+       {"b"},
+       {"c"},
+       {"a=text 1 c=10 f=0", "a=text 2 c=20 f=1", "a=text 3 c=30 f=0"}},
+      {"renamed, not chosen: lost",
+       a + Def("NumberField", "c") + f,
+       {},
+       {},
+       {"a=text 1 c= f=0", "a=text 2 c= f=1", "a=text 3 c= f=0"}},
+      {"removed", b + f, {}, {}, {"b=10 f=0", "b=20 f=1", "b=30 f=0"}},
+      {"added: its default",
+       a + b + f + TextDef("d", "<DefaultValue Value=\"none\"/>"),
+       {},
+       {},
+       {"a=text 1 b=10 f=0 d=none", "a=text 2 b=20 f=1 d=none", "a=text 3 b=30 f=0 d=none"}},
+      {"kind changed: the value goes",
+       Def("NumberField", "a") + b + f,
+       {},
+       {},
+       {"a= b=10 f=0", "a= b=20 f=1", "a= b=30 f=0"}},
+      {"reordered",
+       f + b + a,
+       {},
+       {},
+       {"f=0 b=10 a=text 1", "f=1 b=20 a=text 2", "f=0 b=30 a=text 3"}},
+      {"moved into a zone",
+       ZoneDef("Z", a + b) + f,
+       {},
+       {},
+       {"a=text 1 b=10 f=0", "a=text 2 b=20 f=1", "a=text 3 b=30 f=0"}},
+      {"moved into columns",
+       ColumnsDef(a, f) + b,
+       {},
+       {},
+       {"a=text 1 f=0 b=10", "a=text 2 f=1 b=20", "a=text 3 f=0 b=30"}},
+      // Each old name is mapped once: the swap does not chain back.
+      {"names swapped across kinds",
+       TextDef("b") + Def("NumberField", "a") + f,
+       {"a", "b"},
+       {"b", "a"},
+       {"b=text 1 a=10 f=0", "b=text 2 a=20 f=1", "b=text 3 a=30 f=0"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadSample();
+    Apply(c.Items, c.Olds, c.News);
+    EXPECT_EQ(AllValues(), Lines(c.Values));
+  }
+}
+
+// Undo gives back the document exactly as it was stored before, values the change dropped
+// included; redo gives back the state after, without building the records again.
+TEST_F(StructureOperationTest, UndoAndRedoGiveBackTheStoredDocument) {
+  LoadSample();
+  // Zone states and other text of the content come back too.
+  const QString before = SavedText();
+  Apply(Def("NumberField", "c") + ZoneDef("Z", Def("BooleanField", "f")), {"b"}, {"c"});
+  const QString after = SavedText();
+  ASSERT_NE(before, after);
+  EXPECT_EQ(AllValues(), Lines(QStringList({"c=10 f=0", "c=20 f=1", "c=30 f=0"})));
+  TUndoRedo &history = *document->UndoRedo();
+  history.Undo();
+  EXPECT_EQ(SavedText(), before);
+  EXPECT_EQ(AllValues(),
+            Lines(QStringList({"a=text 1 b=10 f=0", "a=text 2 b=20 f=1", "a=text 3 b=30 f=0"})));
+  EXPECT_EQ(Content()->RecordCount(), 3);
+  history.Redo();
+  EXPECT_EQ(SavedText(), after);
+  EXPECT_EQ(AllValues(), Lines(QStringList({"c=10 f=0", "c=20 f=1", "c=30 f=0"})));
+  history.Undo();
+  EXPECT_EQ(SavedText(), before);
+}
+
+TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
+  LoadSample();
+  const std::unique_ptr<TKnot> copy = StructureCopy(TextDef("a"));
+  auto *operation = new TEditMetaOperation(Root(), *copy, {}, {});
+  operation->Perform();
+  for (const TKnot *knot : {&operation->NewStructure(), operation->StructureBefore(),
+                            operation->ContentBefore(), operation->ContentAfter()}) {
+    ASSERT_NE(knot, nullptr);
+    EXPECT_EQ(knot->Name(), QStringLiteral("QuilletContent"));
+    EXPECT_TRUE(knot->EffectiveOptions() & koList);
+  }
+}
+
+// A change that fails part-way (here once every record is rebuilt) leaves the document as it
+// was, with nothing to undo, and the failure reaches the caller.
+TEST_F(StructureOperationTest, AFailedChangeLeavesTheDocumentAsItWas) {
+  LoadSample();
+  const QString before = SavedText();
+  int calls = 0;
+  Root()->OnStructureChanged = [&] {
+    if (++calls == 1) throw EError(QStringLiteral("disk on fire"));
+  };
+  EXPECT_THROW(Apply(Def("NumberField", "c") + Def("BooleanField", "f"), {"b"}, {"c"}), EError);
+  Root()->OnStructureChanged = nullptr;
+  EXPECT_EQ(SavedText(), before);
+  EXPECT_EQ(AllValues(),
+            Lines(QStringList({"a=text 1 b=10 f=0", "a=text 2 b=20 f=1", "a=text 3 b=30 f=0"})));
+  EXPECT_FALSE(document->UndoRedo()->CanUndo());
+  // The document still takes changes.
+  Apply(TextDef("a"));
+  EXPECT_EQ(AllValues(), Lines(QStringList({"a=text 1", "a=text 2", "a=text 3"})));
+}
+
+}  // namespace corvina

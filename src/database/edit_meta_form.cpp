@@ -53,6 +53,17 @@ QPushButton *Button(const QString &Caption, QWidget *Parent) {
 
 }  // namespace
 
+const TStructurePalette &StructurePalette() {
+  static const TStructurePalette palette = [] {
+    TStructurePalette p{};
+    p.Table = new TPaletteGroup(&Palette(), 120, kStrTableGroup);
+    p.Structure =
+        new TSchemePaletteItem(p.Table, 0, kStrStructureCommand, kStrStructureHint, -1, 0x150);
+    return p;
+  }();
+  return palette;
+}
+
 // --- The changing dialog ---
 
 std::function<int(TEditMetaChangingForm &Form)> TEditMetaChangingForm::Answer;

@@ -23,7 +23,9 @@ class TItfObject;
 class TKnot;
 class TLogRoot;
 class TMetaElement;
+class TPaletteGroup;
 class TScheme;
+class TSchemePaletteItem;
 class TSheet;
 class TSheetForm;
 class TSheetSettings;
@@ -42,10 +44,18 @@ enum : int {
   kStrDeletedChoice = 4431,
   kStrOldName = 4432,
   kStrNewName = 4433,
-  kStrStructureCommand = 7400,  // "Structure"
-  kStrStructureHint = 7401,     // the command's hint
-  kStrInsertDefinition = 7402,  // "Insert" (the structure window's menu)
+  kStrTableGroup = 4403,        // "Table"
+  kStrStructureCommand = 4404,  // "Structure"
+  kStrStructureHint = 4405,     // "Describing table fields."
 };
+
+// The "Structure" command of the content, in its own palette group "Table".
+struct TStructurePalette {
+  TPaletteGroup *Table;           // 4403 "Table", order 120
+  TSchemePaletteItem *Structure;  // 4404 "Structure" (hint 4405), order 0
+};
+// Registers the group and the item on first use (part of start-up registration).
+const TStructurePalette &StructurePalette();
 
 // The changing dialog ("Changing Table Structure"): the error line, the rows of deleted
 // fields with their choices, or only the picture, over TStructureChangeChoices. Its results

@@ -3,6 +3,7 @@
 #include "database/field_definition_units.h"
 
 #include "database/corvina_scheme.h"
+#include "database/edit_meta_form.h"
 #include "database/field_definitions.h"
 #include "database/layout_definitions.h"
 #include "database/record_element.h"
@@ -85,6 +86,7 @@ const TFieldDefinitionsPalette &FieldDefinitionsPalette() {
 void RegisterDatabaseUnits() {
   FieldDefinitionsPalette();
   RecordPalette();
+  StructurePalette();
   RegisterCorvinaScheme();
 }
 

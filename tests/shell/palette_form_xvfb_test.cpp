@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The palette window above a sheet window in a real X server: a click on a button inserts a
-// check box into a rich text, Ctrl and a letter run commands; screenshots at scales 1 and 2.
+// check box into a rich text, Ctrl and a letter run that command and another one (a table);
+// screenshots at scales 1 and 2.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "editor/elements/table_element.h"
 #include "editor/sheet/sheet.h"
 #include "editor/window/sheet_form.h"
 #include "palette_test_kinds.h"
@@ -26,19 +28,40 @@ void XDo(const QStringList &Arguments) { xvfb::XDo(Arguments, kSettle); }
 // The child process runs the window; the parent starts the X server and the child.
 const char kChildVariable[] = "CORVINA_PALETTE_XVFB_CHILD";
 
-int CheckBoxesIn(TVisualElement *Element) {
+template <class T>
+int ChildrenOf(TVisualElement *Element) {
   int count = 0;
   for (TVisualElement *c = Element->FirstChild(); c; c = c->NextSibling())
-    if (dynamic_cast<TCheckBoxField *>(c)) ++count;
+    if (dynamic_cast<T *>(c)) ++count;
   return count;
 }
+int CheckBoxesIn(TVisualElement *Element) { return ChildrenOf<TCheckBoxField>(Element); }
+int TablesIn(TVisualElement *Element) { return ChildrenOf<TElement_Table>(Element); }
+
+}  // namespace
+
+// A rich text that takes tables as well as check boxes: the table's insert command is a
+// second command, with its own letter, that changes the document.
+class TElement_PaletteTableMemo : public TElement_PaletteMemo {
+  CORVINA_ELEMENT(TElement_PaletteTableMemo)
+ public:
+  using TElement_PaletteMemo::TElement_PaletteMemo;
+  void CollectChildKinds(TElementClassList &List) override {
+    TElement_PaletteMemo::CollectChildKinds(List);
+    List.push_back(&TElement_Table::StaticClass());
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_PaletteTableMemo, TElement_PaletteMemo)
+
+namespace {
 
 class DISABLED_PaletteFormInX : public PaletteFixture {
  protected:
   void SetUp() override {
     if (!xvfb::InChild(kChildVariable))
       GTEST_SKIP() << "runs inside the X server that PaletteFormXvfb starts";
-    memo = Memo(QStringLiteral("Hello world"));
+    memo = Add<TElement_PaletteTableMemo>(QRect(10, 10, 400, 60));
+    memo->SetText(QStringLiteral("Hello world"));
     memo->SetBounds(QRect(10, 10, 400, 60), memo->Descent());
     window.setWindowTitle(QStringLiteral("Palette"));
     auto *layout = new QVBoxLayout(&window);
@@ -87,7 +110,7 @@ class DISABLED_PaletteFormInX : public PaletteFixture {
   QWidget window;
   TPaletteForm *palette = nullptr;
   TSheetForm *sheetForm = nullptr;
-  TElement_PaletteMemo *memo = nullptr;
+  TElement_PaletteTableMemo *memo = nullptr;
   double ratio = 1;
 };
 
@@ -111,18 +134,35 @@ TEST_F(DISABLED_PaletteFormInX, ButtonsAndLettersRunCommandsOnTheFocusedElement)
   EXPECT_TRUE(sheetForm->Box().hasFocus());
   Settle(500);
   Screenshot(QStringLiteral("palette_form_inserted%1.png").arg(suffix));
-  // Ctrl+1 inserts another one.
+  // Ctrl and the button's letter insert another one.
   ClickStartOf(memo);
   ASSERT_TRUE(WaitFor([&] { return memo->IsFocused() && ButtonOf(QStringLiteral("Boolean")); }));
   Settle(400);
   ASSERT_TRUE(memo->IsFocused());
-  Keys({QStringLiteral("ctrl+1")});
+  Keys({QStringLiteral("ctrl+") + ButtonOf(QStringLiteral("Boolean"))->Model().Letter});
   ASSERT_TRUE(WaitFor([&] { return CheckBoxesIn(memo) == 2; })) << memo->Text().toStdString();
   EXPECT_EQ(memo->Text(), base);
+  EXPECT_EQ(TablesIn(memo), 0);
+  // Ctrl and another command's letter run that command: the table's insert command.
+  ClickStartOf(memo);
+  ASSERT_TRUE(WaitFor([&] { return memo->IsFocused() && ButtonOf(QStringLiteral("Table")); }));
+  Settle(400);
+  const QString tableLetter = ButtonOf(QStringLiteral("Table"))->Model().Letter;
+  ASSERT_FALSE(tableLetter.isEmpty());
+  EXPECT_NE(tableLetter, ButtonOf(QStringLiteral("Boolean"))->Model().Letter);
+  Keys({QStringLiteral("ctrl+") + tableLetter});
+  ASSERT_TRUE(WaitFor([&] { return TablesIn(memo) == 1; })) << memo->Text().toStdString();
+  EXPECT_EQ(CheckBoxesIn(memo), 2);
+  EXPECT_TRUE(sheetForm->Box().hasFocus());
+  Settle(500);
+  Screenshot(QStringLiteral("palette_form_table%1.png").arg(suffix));
   // Ctrl+S stays the program's: nothing is inserted.
+  ClickStartOf(memo);
+  Settle(300);
   Keys({QStringLiteral("ctrl+s")});
   Settle(300);
   EXPECT_EQ(CheckBoxesIn(memo), 2);
+  EXPECT_EQ(TablesIn(memo), 1);
   // Holding Ctrl shows the letters over the buttons.
   XDo({QStringLiteral("keydown"), QStringLiteral("ctrl")});
   ASSERT_TRUE(WaitFor([&] { return !palette->KeyTips().empty(); }));
@@ -130,8 +170,9 @@ TEST_F(DISABLED_PaletteFormInX, ButtonsAndLettersRunCommandsOnTheFocusedElement)
   Screenshot(QStringLiteral("palette_form_tips%1.png").arg(suffix));
   XDo({QStringLiteral("keyup"), QStringLiteral("ctrl")});
   ASSERT_TRUE(WaitFor([&] { return palette->KeyTips().empty(); }));
-  // What the document holds.
+  // What the document holds: the boxes inline in the text, the table beside them.
   EXPECT_EQ(CheckBoxesIn(memo), 2);
+  EXPECT_EQ(TablesIn(memo), 1);
   EXPECT_EQ(memo->Text(), base);
 }
 

@@ -198,9 +198,13 @@ std::vector<TPaletteMenuEntry> TPaletteStrip::MakeMenu(
     if (TVisualElement *element = StateElement()) chooser->GetChoices(element, captions, values);
     for (int i = 0; i < captions.size() && i < values.size(); ++i) {
       TPaletteMenuEntry entry;
-      entry.Chooser = chooser;
-      entry.Caption = captions[i];
-      entry.Value = values[i];
+      // A choice without caption is a separator between choices.
+      entry.Separator = captions[i].isEmpty();
+      if (!entry.Separator) {
+        entry.Chooser = chooser;
+        entry.Caption = captions[i];
+        entry.Value = values[i];
+      }
       menu.push_back(std::move(entry));
     }
     return menu;

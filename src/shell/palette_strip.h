@@ -21,7 +21,7 @@ class TVisualElement;
 enum class TPaletteButtonPart { Whole, First, Second };
 
 // One entry of a drop-down menu: a sub-item, a choice of a sub-executable command, or a
-// separator.
+// separator (before a sub-item that starts a new column, or a choice without caption).
 struct TPaletteMenuEntry {
   TPaletteItem *Item = nullptr;                  // none for a separator and for a choice
   TSubExecutablePaletteItem *Chooser = nullptr;  // the command a choice belongs to

@@ -230,6 +230,19 @@ TEST_F(PaletteShapes, SplitButtonsAreTwoPartsWithOneLetterAndTheChoicesBelow) {
   EXPECT_EQ(probe->Ran[0].Item, chooser);
   ASSERT_TRUE(strip.Execute(strip.RequestFor(b[1].Menu[1])));
   EXPECT_EQ(chooser->Chosen, QStringList{QStringLiteral("2")});
+  // A choice without caption is a separator, which runs nothing.
+  chooser->ChoiceCaptions = {QStringLiteral("First"), QString(), QStringLiteral("Other...")};
+  chooser->ChoiceValues = {QStringLiteral("1"), QString(), QStringLiteral("*")};
+  Show();
+  const auto &menu = Panel().Buttons[1].Menu;
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_TRUE(menu[1].Separator);
+  EXPECT_EQ(menu[1].Chooser, nullptr);
+  EXPECT_FALSE(menu[0].Separator);
+  EXPECT_FALSE(menu[2].Separator);
+  EXPECT_EQ(menu[2].Value, QStringLiteral("*"));
+  EXPECT_FALSE(strip.Execute(strip.RequestFor(menu[1])));
+  EXPECT_EQ(chooser->Chosen, QStringList{QStringLiteral("2")});
 }
 
 TEST_F(PaletteShapes, DropDownMenusHoldTheSubItemsWithSeparatorsAndTheirStates) {

@@ -77,14 +77,16 @@ class TElement_PaletteProbe : public TVisualElement {
   std::vector<TRun> Ran;
 };
 
-// A command with two choices.
+// A command with choices, two unless a test gives others.
 class TPaletteTestChooser : public TSubExecutablePaletteItem {
  public:
   using TSubExecutablePaletteItem::TSubExecutablePaletteItem;
   void GetChoices(TElement *, QStringList &Captions, QStringList &Values) override {
-    Captions = {QStringLiteral("First"), QStringLiteral("Second")};
-    Values = {QStringLiteral("1"), QStringLiteral("2")};
+    Captions = ChoiceCaptions;
+    Values = ChoiceValues;
   }
+  QStringList ChoiceCaptions{QStringLiteral("First"), QStringLiteral("Second")};
+  QStringList ChoiceValues{QStringLiteral("1"), QStringLiteral("2")};
   void ExecuteSub(TElement *, const QString &Value) override { Chosen.push_back(Value); }
   QStringList Chosen;
 };

@@ -12,6 +12,7 @@
 #include "editor/canvas/beep.h"
 #include "editor/elements/data_elements.h"
 #include "editor/elements/data_operations.h"
+#include "editor/elements/file_launcher.h"
 #include "editor/elements/outside_editing.h"
 #include "editor/elements/titled_text_elements.h"
 #include "editor/sheet/command_list.h"
@@ -370,6 +371,32 @@ void TCustomDataElement::DoubleClick() {
 
 // --- Palette ---
 
+void TDataEditPaletteItem::ExecuteSub(TElement *Element, const QString &Value) {
+  auto *data = dynamic_cast<TCustomDataElement *>(Element);
+  if (!data || Value.isEmpty()) return;
+  try {
+    StartOutsideEditing(*data, Value);
+  } catch (const EError &error) {
+    if (DataElementHooks().ShowError) DataElementHooks().ShowError(error.Message());
+  }
+}
+
+void TDataEditPaletteItem::GetChoices(TElement *Element, QStringList &Captions,
+                                      QStringList &Values) {
+  auto *data = dynamic_cast<TCustomDataElement *>(Element);
+  if (!data) return;
+  for (const TLaunchApplication &app : OutsideEditors(*data)) {
+    Captions.append(app.Name);
+    Values.append(app.Id);
+  }
+  if (!Captions.isEmpty()) {
+    Captions.append(QString());
+    Values.append(QString());
+  }
+  Captions.append(Localization().LoadStringOr(2783, QStringLiteral("Open with...")));
+  Values.append(OpenWithChoice());
+}
+
 const TDataElementsPalette &DataElementsPalette() {
   static const TDataElementsPalette palette = [] {
     const TFrameworkPalette &f = FrameworkPalette();
@@ -378,7 +405,7 @@ const TDataElementsPalette &DataElementsPalette() {
     TDataElementsPalette p{};
     TNode *root = f.Actions->Parent();
     p.EditGroup = new TPaletteGroup(root, 1500, 2780);
-    p.Edit = new TSchemePaletteItem(p.EditGroup, 100, 2781, 2782, image(0), 0x6152);
+    p.Edit = new TDataEditPaletteItem(p.EditGroup, 100, 2781, 2782, image(0), 0x6152);
     p.Apply = new TSchemePaletteItem(p.EditGroup, 60, 2784, 2785, image(1), 0x142);
     p.Cancel = new TSchemePaletteItem(p.EditGroup, 30, 2786, 2787, image(2), 0x142);
     p.FormatGroup = new TPaletteGroup(root, 100, 2788);

@@ -118,7 +118,10 @@ TCustomDataElement::TCustomDataElement(const TElementInit &Init) : TVisualElemen
   SetOptions(Options() | voFocusable | voAcceptsPaste | voHandlesMouse);
 }
 
-TCustomDataElement::~TCustomDataElement() { BeginDestroy(); }
+TCustomDataElement::~TCustomDataElement() {
+  WatchEditingFile(this, QString());
+  BeginDestroy();
+}
 
 void TCustomDataElement::SetAllowedTypes(uint16_t Mask) {
   if (m_allowedTypes == Mask) return;
@@ -151,8 +154,17 @@ void TCustomDataElement::SetDataUndoable(const QString &Type, const QByteArray &
 void TCustomDataElement::SetExternalEditingFileName(const QString &FileName) {
   if (m_externalFileName == FileName) return;
   m_externalFileName = FileName;
+  m_outsideFileChanged = false;
+  WatchEditingFile(this, FileName);
   SetExternalEditing(!FileName.isEmpty());
   UpdateState();
+}
+
+void TCustomDataElement::OutsideFileSaved() {
+  if (!IsExternalEditing() || m_outsideFileChanged) return;
+  m_outsideFileChanged = true;
+  UpdateState();
+  Invalidate();
 }
 
 void TCustomDataElement::RestoreUnreadableValue(const QString &Text) {
@@ -218,7 +230,14 @@ void TCustomDataElement::CheckValue() {
     EnsureMessages().AddLinked(
         5, Localization().LoadStringOr(2810, QStringLiteral("Invalid [data type] in the element")),
         ID());
-  if (IsExternalEditing())
+  if (IsExternalEditing() && m_outsideFileChanged)
+    EnsureMessages().AddLinked(
+        5,
+        Localization().LoadStringOr(
+            7350, QStringLiteral("The file of the [editing by third-party program] was saved "
+                                 "\u2014 choose \"Apply\" to take the changes or \"Cancel\"")),
+        ID());
+  else if (IsExternalEditing())
     EnsureMessages().AddLinked(
         5,
         Localization().LoadStringOr(

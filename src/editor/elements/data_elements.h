@@ -97,6 +97,11 @@ class TCustomDataElement : public TVisualElement {
   uint8_t DataOptions() const { return m_dataOptions; }
   const QString &ExternalEditingFileName() const { return m_externalFileName; }
   bool IsExternalEditing() const { return !m_externalFileName.isEmpty(); }
+  // Whether the outside program has saved the editing file since the mode began (its
+  // watcher saw the file change); Apply takes it.
+  bool IsOutsideFileChanged() const { return m_outsideFileChanged; }
+  // The file watcher's call: the editing file changed on disk.
+  void OutsideFileSaved();
   // A stored value that was not hexadecimal: kept as it was read and written back unchanged
   // until the element gets a new value.
   const QString &UnreadableValue() const { return m_unreadableValue; }
@@ -188,6 +193,7 @@ class TCustomDataElement : public TVisualElement {
   uint16_t m_allowedTypes = 0x3FFF;
   uint8_t m_dataOptions = 0;
   QString m_externalFileName;
+  bool m_outsideFileChanged = false;
   // The decoded picture cache, dropped whenever the value changes.
   bool m_decoded = false;
   QImage m_picture;  // as shown
@@ -215,10 +221,23 @@ class TDataContainer : public TCustomDataElement {
   void PaintBackground(TCustomSheetCanvas &Canvas) override;
 };
 
+// The Edit command: a split button whose drop-down lists the programs the desktop registers
+// for the value's type, a separator and "Open with...".
+class TDataEditPaletteItem : public TSubExecutablePaletteItem {
+ public:
+  using TSubExecutablePaletteItem::TSubExecutablePaletteItem;
+
+  // Starts outside editing with the chosen program (an application id or OpenWithChoice()).
+  void ExecuteSub(TElement *Element, const QString &Value) override;
+  // The programs' names with their ids, then a separator (an empty caption and value) and
+  // "Open with...".
+  void GetChoices(TElement *Element, QStringList &Captions, QStringList &Values) override;
+};
+
 // The palette items of the data elements.
 struct TDataElementsPalette {
   TPaletteGroup *EditGroup;      // 2780 "Edit", order 1500
-  TSchemePaletteItem *Edit;      // 2781, with the submenu of programs
+  TSchemePaletteItem *Edit;      // 2781, with the submenu of programs (TDataEditPaletteItem)
   TSchemePaletteItem *Apply;     // 2784
   TSchemePaletteItem *Cancel;    // 2786
   TPaletteGroup *FormatGroup;    // 2788 "Format", order 100

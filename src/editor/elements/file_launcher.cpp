@@ -173,13 +173,26 @@ QString DesktopChooseFileFiltered(const QString &Start, const QString &Filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), Start, Filter);
 }
 
+bool DesktopStartProgram(const QString &Program, const QString &File, QString &Error) {
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments({File});
+  process.setWorkingDirectory(QFileInfo(File).absolutePath());
+  if (process.startDetached()) return true;
+  Error = process.errorString();
+  return false;
+}
+
 }  // namespace
 
 THookSeam<TFileLauncherHooks> &FileLauncherHooks() { return g_fileLauncherHooks; }
 
 TFileLauncherHooks DesktopLauncherHooks() {
-  return {&DesktopLaunch,    &DesktopApplications, &DesktopLaunchWith, &DesktopShowInFolder,
-          &DesktopPopupMenu, &DesktopChooseFolder, &DesktopChooseFile, &DesktopChooseFileFiltered};
+  TFileLauncherHooks hooks{&DesktopLaunch,       &DesktopApplications,      &DesktopLaunchWith,
+                           &DesktopShowInFolder, &DesktopPopupMenu,         &DesktopChooseFolder,
+                           &DesktopChooseFile,   &DesktopChooseFileFiltered};
+  hooks.StartProgram = &DesktopStartProgram;
+  return hooks;
 }
 
 bool LaunchFile(const QString &FileName, QString &Error) {

@@ -48,12 +48,15 @@ struct TFileLauncherHooks {
   QString (*ChooseFile)(const QString &Start) = nullptr;
   // The open dialog for one file with a filter ("Caption (*.ext)" entries joined by ";;").
   QString (*ChooseFileFiltered)(const QString &Start, const QString &Filter) = nullptr;
+  // Starts Program with File as its one argument (QProcess, never a shell); false with Error
+  // set when it could not start.
+  bool (*StartProgram)(const QString &Program, const QString &File, QString &Error) = nullptr;
 };
 THookSeam<TFileLauncherHooks> &FileLauncherHooks();
 
 // The table that talks to the desktop: GIO for the applications of a type and for
-// launching, D-Bus (org.freedesktop.FileManager1) for Show in Folder, Qt for the menu and
-// the dialogs.
+// launching, QProcess for a program the user names, D-Bus (org.freedesktop.FileManager1) for Show
+// in Folder, Qt for the menu and the dialogs.
 TFileLauncherHooks DesktopLauncherHooks();
 
 // Opens FileName through the seam; an error text when it could not (no launcher installed

@@ -6,20 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QProcess>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "editor/elements/data_elements.h"
 #include "editor/elements/data_operations.h"
+#include "editor/elements/file_launcher.h"
 #include "foundation/error.h"
 #include "foundation/localization.h"
 #include "model/element_messages.h"
@@ -104,28 +107,158 @@ void ShowError(const QString &Text) {
   if (DataElementHooks().ShowError) DataElementHooks().ShowError(Text);
 }
 
-// Starts the editor the element's group names for File.
-bool StartEditor(TCustomDataElement &Element, const QString &File, QString &Error) {
+QString EditorNotFound(const QString &Program) {
+  return Localization()
+      .LoadStringOr(6906, QStringLiteral("Specified external editor not found: \"%1\""))
+      .arg(Program);
+}
+
+// Starts Program on File through the desktop seam: the file is its one argument, no shell.
+bool StartProgramOn(const QString &Program, const QString &File, QString &Error) {
+  const QFileInfo info(Program);
+  const auto start = FileLauncherHooks()->StartProgram;
+  if (Program.isEmpty() || !info.isFile() || !info.isExecutable() || !start) {
+    Error = EditorNotFound(Program);
+    return false;
+  }
+  return start(Program, File, Error);
+}
+
+// "Open with...": the user picks a program with the open dialog. Cancelling is no failure.
+bool StartChosenProgram(const QString &File, QString &Error) {
+  Error.clear();
+  const auto choose = FileLauncherHooks()->ChooseFile;
+  if (!choose) return false;
+  const QString program = choose(QStringLiteral("/usr/bin"));
+  if (program.isEmpty()) return false;
+  return StartProgramOn(program, File, Error);
+}
+
+QString NotOpened(const QString &File, const QString &Reason) {
+  return Localization()
+      .LoadStringOr(7351, QStringLiteral("Could not open \"%1\" in an outside program: %2"))
+      .arg(File, Reason);
+}
+
+// Starts the program Choice names (see StartOutsideEditing), else the one the element's group
+// names, for File. The question about a file that could run comes before anything opens.
+bool StartEditor(TCustomDataElement &Element, const QString &File, const QString &Choice,
+                 QString &Error) {
+  Error.clear();
   if (IsRiskyToOpen(File) &&
-      !(OutsideEditingHooks().ConfirmRisky && OutsideEditingHooks().ConfirmRisky(File))) {
-    Error.clear();  // the user said no
+      !(OutsideEditingHooks().ConfirmRisky && OutsideEditingHooks().ConfirmRisky(File)))
+    return false;  // the user said no
+  if (Choice == OpenWithChoice()) return StartChosenProgram(File, Error);
+  const TFileLauncherHooks &desktop = FileLauncherHooks().Hooks();
+  if (!Choice.isEmpty()) {
+    if (desktop.LaunchWith && desktop.LaunchWith(Choice, File, Error)) return true;
+    Error = NotOpened(File, Error.isEmpty() ? Choice : Error);
     return false;
   }
   TExternalEditorSettings &group = GroupOf(Element);
-  if (group.DefaultAction().Value() == eaCustomEditor) {
-    const QString program = group.CustomEditor().Value();
-    if (program.isEmpty() || !QFileInfo(program).isFile()) {
-      Error = Localization()
-                  .LoadStringOr(6906, QStringLiteral("Specified external editor not found: \"%1\""))
-                  .arg(program);
-      return false;
-    }
-    return OutsideEditingHooks().StartProgram &&
-           OutsideEditingHooks().StartProgram(program, File, Error);
-  }
-  return OutsideEditingHooks().OpenWithDefault &&
-         OutsideEditingHooks().OpenWithDefault(File, Error);
+  if (group.DefaultAction().Value() == eaCustomEditor)
+    return StartProgramOn(group.CustomEditor().Value(), File, Error);
+  if (desktop.Launch && desktop.Launch(File, Error)) return true;
+  // No program is registered for the type: the user picks one.
+  if (desktop.Applications && desktop.Applications(File).isEmpty())
+    return StartChosenProgram(File, Error);
+  Error = NotOpened(File, Error);
+  return false;
 }
+
+// One watcher for every file of outside editing (each watcher object takes an inotify
+// instance of the user's small allowance). It watches the file and its folder: a program
+// that saves by writing a new file and renaming it over the old one ends the file's watch,
+// and the folder's change finds the new file, which is watched again.
+class TEditingFileWatcher : public QObject {
+ public:
+  static TEditingFileWatcher *Instance(bool Create) {
+    static QPointer<TEditingFileWatcher> instance;
+    if (!instance && Create && QCoreApplication::instance())
+      instance = new TEditingFileWatcher(QCoreApplication::instance());
+    return instance;
+  }
+
+  void Watch(TCustomDataElement *Element, const QString &File) {
+    Unwatch(Element);
+    TEntry entry;
+    entry.File = File;
+    entry.Folder = QFileInfo(File).absolutePath();
+    entry.Stamp = StampOf(File);
+    m_entries[Element] = entry;
+    if (!m_watcher.files().contains(File) && QFileInfo::exists(File)) m_watcher.addPath(File);
+    if (!m_watcher.directories().contains(entry.Folder)) m_watcher.addPath(entry.Folder);
+  }
+
+  void Unwatch(TCustomDataElement *Element) {
+    const auto it = m_entries.find(Element);
+    if (it == m_entries.end()) return;
+    const TEntry entry = it->second;
+    m_entries.erase(it);
+    bool fileUsed = false, folderUsed = false;
+    for (const auto &[other, e] : m_entries) {
+      fileUsed = fileUsed || e.File == entry.File;
+      folderUsed = folderUsed || e.Folder == entry.Folder;
+    }
+    if (!fileUsed && m_watcher.files().contains(entry.File)) m_watcher.removePath(entry.File);
+    if (!folderUsed && m_watcher.directories().contains(entry.Folder))
+      m_watcher.removePath(entry.Folder);
+  }
+
+ private:
+  // What tells one state of a file from another: its inode, size and modification time.
+  struct TStamp {
+    bool Exists = false;
+    quint64 Inode = 0;
+    qint64 Size = 0;
+    qint64 Seconds = 0;
+    qint64 Nanoseconds = 0;
+    bool operator==(const TStamp &) const = default;
+  };
+  struct TEntry {
+    QString File;
+    QString Folder;
+    TStamp Stamp;
+  };
+
+  explicit TEditingFileWatcher(QObject *Parent) : QObject(Parent) {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+            [this](const QString &Path) { Seen(Path); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this](const QString &Path) { Seen(Path); });
+  }
+
+  static TStamp StampOf(const QString &File) {
+    TStamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(File).constData(), &info) != 0) return stamp;
+    stamp.Exists = true;
+    stamp.Inode = quint64(info.st_ino);
+    stamp.Size = qint64(info.st_size);
+    stamp.Seconds = qint64(info.st_mtim.tv_sec);
+    stamp.Nanoseconds = qint64(info.st_mtim.tv_nsec);
+    return stamp;
+  }
+
+  // A file or folder changed: every element whose file it is, or whose file lies in it, and
+  // whose file now differs from what was last seen hears that it was saved.
+  void Seen(const QString &Path) {
+    std::vector<TCustomDataElement *> changed;
+    for (auto &[element, entry] : m_entries) {
+      if (entry.File != Path && entry.Folder != Path) continue;
+      const TStamp stamp = StampOf(entry.File);
+      if (stamp.Exists && !m_watcher.files().contains(entry.File)) m_watcher.addPath(entry.File);
+      if (stamp == entry.Stamp) continue;
+      entry.Stamp = stamp;
+      if (stamp.Exists) changed.push_back(element);
+    }
+    for (TCustomDataElement *element : changed)
+      if (m_entries.count(element)) element->OutsideFileSaved();
+  }
+
+  QFileSystemWatcher m_watcher;
+  std::map<TCustomDataElement *, TEntry> m_entries;
+};
 
 }  // namespace
 
@@ -159,18 +292,6 @@ TDataElementSettings &DataElementSettings() {
 TOutsideEditingHooks &OutsideEditingHooks() {
   static TOutsideEditingHooks hooks = [] {
     TOutsideEditingHooks h;
-    h.OpenWithDefault = [](const QString &File, QString &Error) {
-      if (QDesktopServices::openUrl(QUrl::fromLocalFile(File))) return true;
-      Error = Localization().LoadStringOr(2074, QStringLiteral("File not found: %1")).arg(File);
-      return false;
-    };
-    h.StartProgram = [](const QString &Program, const QString &File, QString &Error) {
-      if (QProcess::startDetached(Program, {File})) return true;
-      Error = Localization()
-                  .LoadStringOr(6906, QStringLiteral("Specified external editor not found: \"%1\""))
-                  .arg(Program);
-      return false;
-    };
     h.ConfirmRisky = [](const QString &File) {
       const QString text =
           Localization()
@@ -291,11 +412,27 @@ bool CanEditOutside(TCustomDataElement &Element) {
   return GroupOf(Element).DefaultAction().Value() != eaNone;
 }
 
-bool StartOutsideEditing(TCustomDataElement &Element) {
+QString OpenWithChoice() { return QStringLiteral("*open-with*"); }
+
+QList<TLaunchApplication> OutsideEditors(TCustomDataElement &Element) {
+  const auto applications = FileLauncherHooks()->Applications;
+  if (!applications) return {};
+  if (Element.IsExternalEditing()) return applications(Element.ExternalEditingFileName());
+  // The file is made only when editing starts: the desktop goes by the name it will have
+  // (an empty element is edited as PNG).
+  const QString extension =
+      EditingFileExtension(Element.Value().isEmpty() ? QStringLiteral("png") : Element.Type());
+  return applications(QDir(EditingFolder(Element))
+                          .absoluteFilePath(extension.isEmpty()
+                                                ? QStringLiteral("File")
+                                                : QStringLiteral("File.") + extension));
+}
+
+bool StartOutsideEditing(TCustomDataElement &Element, const QString &Choice) {
   TScheme *scheme = Element.Scheme();
   if (Element.IsExternalEditing()) {
     QString error;
-    if (!StartEditor(Element, Element.ExternalEditingFileName(), error)) {
+    if (!StartEditor(Element, Element.ExternalEditingFileName(), Choice, error)) {
       if (!error.isEmpty()) ShowError(error);
       return false;
     }
@@ -308,7 +445,7 @@ bool StartOutsideEditing(TCustomDataElement &Element) {
   QString file;
   if (ok) file = CreateEditingFile(EditingFolder(Element), Element.Type(), Element.Value(), error);
   ok = ok && !file.isEmpty();
-  if (ok && !StartEditor(Element, file, error)) {
+  if (ok && !StartEditor(Element, file, Choice, error)) {
     DeleteOwnEditingFile(file);
     ok = false;
   }
@@ -356,6 +493,17 @@ void CancelOutsideEditing(TCustomDataElement &Element) {
   }
   DeleteOwnEditingFile(Element.ExternalEditingFileName());
   Element.SetExternalEditingFileName(QString());
+}
+
+// Watching
+
+void WatchEditingFile(TCustomDataElement *Element, const QString &File) {
+  if (TEditingFileWatcher *watcher = TEditingFileWatcher::Instance(!File.isEmpty())) {
+    if (File.isEmpty())
+      watcher->Unwatch(Element);
+    else
+      watcher->Watch(Element, File);
+  }
 }
 
 }  // namespace corvina

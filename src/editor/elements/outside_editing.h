@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -12,6 +13,7 @@ namespace corvina {
 
 class TCustomDataElement;
 class TSchemeLoader;
+struct TLaunchApplication;
 
 // One outside-editor group: "DefaultAction" ("" the desktop's application for the type,
 // "CustomEditor" the program named by "CustomEditor", "None" no outside editing) and
@@ -45,12 +47,9 @@ class TDataElementSettings : public TProperty {
 };
 TDataElementSettings &DataElementSettings();
 
-// The places where outside editing meets the desktop; tests replace them.
+// The question outside editing and the launcher ask the user; tests replace it. Starting
+// programs and opening files goes through the desktop seam (FileLauncherHooks).
 struct TOutsideEditingHooks {
-  // Opens File with the desktop's application for its type; false with Error set on failure.
-  std::function<bool(const QString &File, QString &Error)> OpenWithDefault;
-  // Starts Program with File as its one argument, never through a shell.
-  std::function<bool(const QString &Program, const QString &File, QString &Error)> StartProgram;
   // Asks before a file that could run as a program is opened; true to go on.
   std::function<bool(const QString &File)> ConfirmRisky;
 };
@@ -78,14 +77,28 @@ bool AcceptStoredEditingFile(TCustomDataElement &Element, const QString &File,
 // or the execute bit.
 bool IsRiskyToOpen(const QString &File);
 
+// The Edit submenu's choice that lets the user pick any program with the open dialog.
+QString OpenWithChoice();
+// The programs the desktop registers for the element's type (the Edit submenu), the
+// default first; none without a launcher.
+QList<TLaunchApplication> OutsideEditors(TCustomDataElement &Element);
+
 // Starts outside editing of Element (Edit, Enter, double click), inside one undo group.
-// Returns false (after reporting) when it could not.
-bool StartOutsideEditing(TCustomDataElement &Element);
+// Choice picks the program: empty for what the element's editor group says, a desktop
+// application's id from OutsideEditors, or OpenWithChoice(). In the editing mode the
+// program is started again on the existing file. Returns false (after reporting, unless the
+// user said no or cancelled) when it did not start.
+bool StartOutsideEditing(TCustomDataElement &Element, const QString &Choice = QString());
 // Takes the edited file as the new value, deletes it and ends the mode.
 bool ApplyOutsideEditing(TCustomDataElement &Element);
 // Deletes the file and ends the mode.
 void CancelOutsideEditing(TCustomDataElement &Element);
 // Whether the Edit command and Enter can start editing for the element as it stands.
 bool CanEditOutside(TCustomDataElement &Element);
+
+// Watches File, the element's file of outside editing (empty: stops watching), so that the
+// element hears when the outside program saves it (TCustomDataElement::OutsideFileSaved).
+// Works only while the application object exists; elsewhere it does nothing.
+void WatchEditingFile(TCustomDataElement *Element, const QString &File);
 
 }  // namespace corvina

@@ -16,6 +16,7 @@
 #include "editor/canvas/beep.h"
 #include "editor/canvas/sheet_settings.h"
 #include "editor/elements/outside_editing.h"
+#include "fake_desktop.h"
 #include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
@@ -62,6 +63,7 @@ class DataElements : public SheetFixture {
     return image;
   }
 
+  TFakeDesktopScope desktop;
   TElementMessages log;
   TDataElementHooks saved;
   TOutsideEditingHooks savedEditing;
@@ -294,12 +296,7 @@ TEST_F(DataElements, OutsideEditingAppliedAndCancelledThroughATemporaryFile) {
   group.DefaultAction().SetValue(eaCustomEditor);
   group.CustomEditor().SetValue(WriteEditorScript(folder.path()));
   // The editor runs to its end here, so the test sees the change.
-  OutsideEditingHooks().StartProgram = [](const QString &Program, const QString &File,
-                                          QString &Error) {
-    const int code = QProcess::execute(Program, {File});
-    if (code != 0) Error = QStringLiteral("editor failed");
-    return code == 0;
-  };
+  FakeDesktop().Programs = TFakeDesktop::RunToEnd;
   TElement_Image *image = ShownImage();
   // A planted file takes the first number: the next one is used, the planted one untouched.
   WriteFile(folder.filePath(QStringLiteral("File1.txt")), "planted");
@@ -445,10 +442,12 @@ TEST_F(DataElements, EnterFollowsTheEditorGroupAndTheCommandsFollowTheState) {
     ++dialogs;
     return QString();
   };
-  std::vector<QString> opened;
-  OutsideEditingHooks().OpenWithDefault = [&opened](const QString &File, QString &) {
-    opened.push_back(File);
-    return true;
+  // The files the desktop was asked to open.
+  auto opened = [] {
+    QStringList files;
+    for (const QString &event : FakeDesktop().Events)
+      if (event.startsWith(QStringLiteral("launch "))) files << event.mid(7);
+    return files;
   };
   TExternalEditorSettings &bitmaps = DataElementSettings().EditorFor(dtPng);
   const struct {
@@ -471,7 +470,7 @@ TEST_F(DataElements, EnterFollowsTheEditorGroupAndTheCommandsFollowTheState) {
     image->SetAllowedTypes(c.pngAllowed ? 0x3FFF : 0x3FFF & ~(1 << dtPng));
     bitmaps.DefaultAction().SetValue(c.action);
     beeps = dialogs = 0;
-    opened.clear();
+    FakeDesktop().Events.clear();
     TPaletteItemState state;
     image->GetCommandState(DataElementsPalette().Edit, state);
     EXPECT_EQ(state.Enabled, c.opened > 0);
@@ -480,10 +479,10 @@ TEST_F(DataElements, EnterFollowsTheEditorGroupAndTheCommandsFollowTheState) {
     EXPECT_EQ(key, 0);
     EXPECT_EQ(beeps, c.beeps);
     EXPECT_EQ(dialogs, c.dialogs);
-    ASSERT_EQ(int(opened.size()), c.opened);
+    ASSERT_EQ(int(opened().size()), c.opened);
     if (c.opened) {
       EXPECT_TRUE(image->IsExternalEditing());
-      EXPECT_EQ(opened[0], image->ExternalEditingFileName());
+      EXPECT_EQ(opened()[0], image->ExternalEditingFileName());
       EXPECT_EQ(image->Type(), QStringLiteral("png"));
       image->GetCommandState(DataElementsPalette().Apply, state);
       EXPECT_TRUE(state.Enabled);

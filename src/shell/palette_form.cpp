@@ -127,7 +127,9 @@ void TPaletteButtonWidget::paintEvent(QPaintEvent *) {
     }
     QRect textRect(4, y, r.width() - 8, r.height() - y - 4);
     if (b.ArrowBesideCaption) textRect.setRight(textRect.right() - arrowSpace);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, b.Caption);
+    // The strip made the button as wide as the caption on one line; wrapping at a rounding
+    // difference would put the first words over the image.
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, b.Caption);
     if (b.ShowsArrow) {
       const QPoint centre = b.ArrowBesideCaption
                                 ? QPoint(r.width() - 4 - TPaletteStrip::kArrowWidth / 2,

@@ -158,6 +158,8 @@ void TCustomDataElement::SetExternalEditingFileName(const QString &FileName) {
   WatchEditingFile(this, FileName);
   SetExternalEditing(!FileName.isEmpty());
   UpdateState();
+  // Apply, Cancel, Load and the format commands follow the mode.
+  if (TSheet *sheet = Sheet()) sheet->CommandsChanged(this);
 }
 
 void TCustomDataElement::OutsideFileSaved() {
@@ -312,6 +314,8 @@ void TCustomDataElement::DataChanged() {
   m_picture = QImage();
   UpdateSize();
   Invalidate();
+  // The format that is checked, Save and the format commands' states follow the value.
+  if (TSheet *sheet = Sheet()) sheet->CommandsChanged(this);
 }
 
 QSize TCustomDataElement::ContentSize() {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <unordered_set>
 
 #include "database/meta_element.h"
@@ -550,6 +551,30 @@ void TElement_Record::CheckValue() {
           kStrKeptKnots, QStringLiteral("The structure has no [field] \"%1\": its value is kept")),
       {names.join(QStringLiteral(", "))});
   EnsureMessages().AddLinked(mkWarning, text, ID());
+}
+
+// --- Common field width ---
+
+void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On) {
+  if (Records.empty()) return;
+  TElement_Record *first = Records.front();
+  auto textField = [](TElement_Record *R, int Index) -> TCustomRecordTextField * {
+    return Index < R->FieldCount() ? dynamic_cast<TCustomRecordTextField *>(R->Field(Index))
+                                   : nullptr;
+  };
+  for (int index = 0; index < first->FieldCount(); ++index) {
+    if (!textField(first, index)) continue;
+    const TElementClass &kind = first->Field(index)->ClassType();
+    int width = 0;
+    if (On)
+      for (TElement_Record *r : Records)
+        if (TCustomRecordTextField *f = textField(r, index);
+            f && &f->ClassType() == &kind && (!f->Sheet() || f->IsVisible()))
+          width = std::max(width, f->NaturalWidth());
+    for (TElement_Record *r : Records)
+      if (TCustomRecordTextField *f = textField(r, index); f && &f->ClassType() == &kind)
+        f->SetCommonWidth(width);
+  }
 }
 
 // --- Rebuilding many ---

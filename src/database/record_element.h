@@ -120,6 +120,13 @@ class TElement_Record : public TTitledElement {
 void RebuildRecords(TElement *Root, const QStringList &OldNames = {},
                     const QStringList &NewNames = {});
 
+// Common field width: while the sheet's "FieldsGeneralWidth" is on, the text, number and
+// date-time fields at the same index of every record take the largest natural width among
+// the visible ones (the indexes judged by the first record). One pass over all fields, so
+// that a bulk change (loading, a structure change) aligns the columns once, not once per
+// field. With the setting off every common width is cleared.
+void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On);
+
 // The palette items of records. The content text offers them and runs them through
 // InsertNewRecord and DuplicateLastRecord.
 struct TRecordPalette {

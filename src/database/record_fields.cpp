@@ -58,6 +58,24 @@ void TCustomRecordTextField::Save(TSchemeSaver &Saver, TKnot &Knot) {
   if (IsTextEmpty() && !m_loadDefault.isEmpty()) Knot.WriteString(ValueKey(), QString());
 }
 
+int TCustomRecordTextField::NaturalWidth() {
+  int minWidth = 0, textWidth = 0, minHeight = 0;
+  TTextorElement::GetSizeLimits(minWidth, textWidth, minHeight);
+  const QMargins padding = TextorPadding();
+  return std::max(minWidth, Textor().ContentWidth() + padding.left() + padding.right());
+}
+
+void TCustomRecordTextField::SetCommonWidth(int Width) {
+  if (m_commonWidth == Width) return;
+  m_commonWidth = Width;
+  FitToText();
+}
+
+void TCustomRecordTextField::GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight) {
+  TTextorElement::GetSizeLimits(MinWidth, TextWidth, MinHeight);
+  MinWidth = std::max(MinWidth, m_commonWidth);
+}
+
 void TCustomRecordTextField::FillDropDown(TDropDownList &List) {
   for (int i = 0; i < m_predefined.size(); ++i) {
     TDropDownItem *item = List.RootItem().AddItem(m_predefined.at(i), i);

@@ -31,13 +31,21 @@ class TCustomRecordTextField : public TTextorElement {
   const QStringList &Predefined() const { return m_predefined; }
   // The drop-down values (voDropDown while there are any).
   void SetPredefined(const QStringList &Values);
+  // The width the text takes by itself (without the common width of its column).
+  int NaturalWidth();
+  // The width of this field's column of fields across the records (0: none); the field is
+  // never narrower.
+  int CommonWidth() const { return m_commonWidth; }
+  void SetCommonWidth(int Width);
 
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
   void FillDropDown(TDropDownList &List) override;
+  void GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight) override;
 
  private:
   QString m_loadDefault;
   QStringList m_predefined;
+  int m_commonWidth = 0;
 };
 
 // Text with links shown and followed.

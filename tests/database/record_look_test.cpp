@@ -187,3 +187,45 @@ TEST_F(RecordKeys, UndoTakesBackTypingInAField) {
 }  // namespace
 
 }  // namespace corvina
+
+namespace corvina {
+namespace {
+
+TEST_F(RecordFixture, CommonWidthAlignsTheTextColumnsOnceAndFollowsTheSetting) {
+  LoadDocument(
+      Document(TextDef("a") + Def("NumberField", "n") + Def("BooleanField", "b") + kBreakDef +
+                   TextDef("hidden"),
+               QStringLiteral(
+                   "<Record><a Value=\"short\"/><n Value=\"1\"/>"
+                   "<hidden Value=\"a very long text nobody sees\"/></Record><Br/>"
+                   "<Record><a Value=\"a rather longer text\"/><n Value=\"123456\"/></Record><Br/>"
+                   "<Record Expanded=\"0\"><hidden Value=\"a very very very long hidden text that "
+                   "nobody sees at all\"/></Record><Br/>")));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 3u);
+  auto width = [&](int Record, int Field) {
+    return records[size_t(Record)]->Field(Field)->Width();
+  };
+  EXPECT_LT(width(0, 0), width(1, 0));
+  AlignRecordFieldWidths(records, true);
+  for (int field : {0, 1}) {
+    EXPECT_EQ(width(0, field), width(1, field));
+    EXPECT_EQ(width(2, field), width(1, field));
+  }
+  // The hidden field of the collapsed record does not widen its column.
+  EXPECT_LT(width(0, 3), width(2, 3));
+  // Typing widens the field itself at once.
+  auto *a = static_cast<TCustomRecordTextField *>(records[0]->Field(0));
+  const int aligned = a->Width();
+  a->SetText(QStringLiteral("a text that is longer than every other one"));
+  EXPECT_GT(a->Width(), aligned);
+  AlignRecordFieldWidths(records, true);
+  EXPECT_EQ(width(1, 0), a->Width());
+  // Off: every field takes its own width again.
+  AlignRecordFieldWidths(records, false);
+  EXPECT_LT(width(1, 0), a->Width());
+  EXPECT_EQ(a->CommonWidth(), 0);
+}
+
+}  // namespace
+}  // namespace corvina

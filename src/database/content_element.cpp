@@ -2,11 +2,14 @@
 // The content text of a database document: accepted kinds, the record list, restricted saving.
 #include "database/content_element.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <algorithm>
 
 #include "database/corvina_root.h"
+#include "database/edit_meta_form.h"
 #include "database/record_element.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
@@ -134,5 +137,18 @@ void TContentElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
 }
 
 int TContentElement::ThemeElement() { return steSheet; }
+
+void TContentElement::CollectCommands(TCommandList &List) {
+  TTextorElement::CollectCommands(List);
+  if (Root()) AddCommand(List, StructurePalette().Structure);
+}
+
+bool TContentElement::ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) {
+  if (Item == StructurePalette().Structure && Root()) {
+    EditStructure(*Root(), QApplication::activeWindow());
+    return true;
+  }
+  return TTextorElement::ExecuteCommand(Target, Item, Checked);
+}
 
 }  // namespace corvina

@@ -45,6 +45,9 @@ class TContentElement : public TTextorElement {
   void SetExportRecords(const std::vector<TRecordRef> *Records) { m_exportRecords = Records; }
 
   void CollectChildKinds(TElementClassList &List) override;
+  // The "Structure" command opens the structure window of the document.
+  void CollectCommands(TCommandList &List) override;
+  bool ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) override;
   void GetAvailableSize(TVisualElement *Child, QSize &Size) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;

@@ -11,6 +11,7 @@
 #include "database_fixture.h"
 #include "editor/canvas/sheet_settings.h"
 #include "editor/sheet/sheet.h"
+#include "model/palette.h"
 #include "record_fixture.h"
 
 namespace corvina {
@@ -199,6 +200,23 @@ TEST_F(StructureWindowTest, WhenNoDialogShows) {
   ASSERT_EQ(Meta()->Nodes().FieldNodes().size(), 1u);
   EXPECT_EQ(Meta()->Nodes().FieldNodes()[0]->Field()->RecordFieldKind(), rfkBoolean);
   EXPECT_TRUE(document->UndoRedo()->CanUndo());
+}
+
+TEST_F(StructureWindowTest, TheContentRunsTheStructureCommand) {
+  LoadSample();
+  ShowContent();
+  TCommandList commands;
+  Content()->CollectCommands(commands);
+  TSchemePaletteItem *command = StructurePalette().Structure;
+  EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), StructurePalette().Table), commands.end());
+  int opened = 0;
+  StructureWindowRunner = [&](TEditMetaForm &Form) {
+    ++opened;
+    EXPECT_EQ(Form.OpeningFields().size(), 2u);
+  };
+  EXPECT_TRUE(RunPaletteItem(command, Content(), false));
+  EXPECT_EQ(opened, 1);
 }
 
 // The windows as a user sees them, at each text size.

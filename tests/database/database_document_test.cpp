@@ -233,6 +233,36 @@ TEST_F(DatabaseDocument, TheStructureCompilesOnLoadAndOnAChange) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(DatabaseDocument, AStructureChangeRebuildsEveryRecordCarryingValuesByName) {
+  LoadText(Doc(
+      QStringLiteral("<Meta><TextField><Name Value=\"Title\"/></TextField></Meta><Content>"
+                     "<Record><Title Value=\"a\"/></Record><Br/><LogicFrame><Content>"
+                     "<Record><Title Value=\"b\"/></Record></Content></LogicFrame></Content>")));
+  ShowContent();
+  auto values = [&] {
+    QStringList list;
+    for (TElement_Record *r : Content()->Records())
+      for (int i = 0; i < r->FieldCount(); ++i)
+        list << r->FieldName(i) + "=" + r->FieldValueText(i);
+    return list;
+  };
+  ASSERT_EQ(values(), QStringList({"Title=a", "Title=b"}));
+  auto *definition = dynamic_cast<TCustomFieldElement *>(Inline(Meta()).at(0));
+  ASSERT_NE(definition, nullptr);
+  // Renamed with the mapping of the change: the values follow the new name.
+  definition->NameField()->SetText(QStringLiteral("Name"));
+  Root()->ApplyStructureChange({QStringLiteral("Title")}, {QStringLiteral("Name")});
+  EXPECT_EQ(values(), QStringList({"Name=a", "Name=b"}));
+  // Renamed without one: values travel by name only, so they are gone.
+  definition->NameField()->SetText(QStringLiteral("Other"));
+  Root()->ApplyStructureChange();
+  EXPECT_EQ(values(), QStringList({"Other=", "Other="}));
+  // Saved, nothing of the old names is left in the records.
+  const QString saved = SavedText();
+  EXPECT_FALSE(saved.contains(QStringLiteral("<Title"))) << saved.toStdString();
+  EXPECT_FALSE(saved.contains(QStringLiteral("<Name Value=\"a\""))) << saved.toStdString();
+}
+
 TEST_F(DatabaseDocument, TheRecordListFollowsTheTextOrder) {
   LoadText(
       Doc(QStringLiteral("<Meta><TextField><Name Value=\"Title\"/></TextField></Meta>"

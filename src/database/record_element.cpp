@@ -186,6 +186,10 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
       next = p->NextParam();
       if (p->Name().startsWith(ZoneKeyPrefix())) m_kept.RemoveParam(p);
     }
+    for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
+      next = n->Next();
+      if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
+    }
   }
   m_built = true;
   m_building = false;
@@ -271,6 +275,10 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (TKnotParam *param = m_kept.FindParam(key)) {
           button->Load(*Build.KeptLoader, m_kept);
           m_kept.RemoveParam(param);
+        } else if (TKnot *own = m_kept.FindKnot(key)) {
+          // Undo snapshots store every part in a knot of its own.
+          button->SetExpanded(own->ReadBoolean(u"Value", button->DefaultExpanded()));
+          delete own;
         } else if (state != Build.ZoneStates.constEnd()) {
           button->SetExpanded(*state);
         }

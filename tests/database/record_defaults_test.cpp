@@ -167,3 +167,33 @@ TEST_F(RecordDefaultsTest, WithoutARecordOrAStructureNothingHappens) {
 }  // namespace
 
 }  // namespace corvina
+
+namespace corvina {
+namespace {
+
+TEST_F(RecordDefaultsTest, UndoingTheRemovalOfARecordBringsBackItsValuesAndZoneStates) {
+  LoadDocument(Document(ZoneDef("Z", TextDef("a")) + ColumnsDef(TextDef("c"), TextDef("d")),
+                        QStringLiteral("<Record CollapsableZoneExpanded2=\"1\"><a Value=\"x\"/>"
+                                       "<c Value=\"left\"/></Record><Br/>")));
+  const QString before = SavedDocument();
+  TPortion *portion = InlinePortion(Record());
+  ASSERT_TRUE(portion);
+  const TTextRange range{{portion->Paragraph, portion, 0}, {portion->Paragraph, portion->Next, 0}};
+  // The structure source hears of records that come and go.
+  EXPECT_EQ(root->Joined, 1);
+  root->Edit(ekRange, &range, false, 0, fmUndo, nullptr);
+  EXPECT_TRUE(Records().empty());
+  EXPECT_EQ(root->Left, 1);
+  doc.UndoRedo()->Undo();
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(root->Joined, 2);
+  TElement_Record *r = Record();
+  EXPECT_EQ(r->FieldValueText(0), QStringLiteral("x"));
+  EXPECT_EQ(r->FieldValueText(1), QStringLiteral("left"));
+  EXPECT_TRUE(r->ZoneButtons()[0]->Expanded());
+  EXPECT_TRUE(Messages(r).isEmpty()) << Messages(r).join(u'\n').toStdString();
+  EXPECT_EQ(SavedDocument(), before);
+}
+
+}  // namespace
+}  // namespace corvina

@@ -186,10 +186,12 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
       next = p->NextParam();
       if (p->Name().startsWith(ZoneKeyPrefix())) m_kept.RemoveParam(p);
     }
-    for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
-      next = n->Next();
-      if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
-    }
+    if (m_keptSnapshot)
+      for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
+        next = n->Next();
+        if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
+      }
+    m_keptSnapshot = false;
   }
   m_built = true;
   m_building = false;
@@ -275,7 +277,7 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (TKnotParam *param = m_kept.FindParam(key)) {
           button->Load(*Build.KeptLoader, m_kept);
           m_kept.RemoveParam(param);
-        } else if (TKnot *own = m_kept.FindKnot(key)) {
+        } else if (TKnot *own = m_keptSnapshot ? m_kept.FindKnot(key) : nullptr) {
           // Undo snapshots store every part in a knot of its own.
           button->SetExpanded(own->ReadBoolean(u"Value", button->DefaultExpanded()));
           delete own;
@@ -508,6 +510,7 @@ void TElement_Record::AncestryChanged() {
 void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TTitledElement::Load(Loader, Knot);
   if (Loader.IsSnapshot() && Knot.ReadBoolean(u"NewPending", false)) m_newPending = true;
+  m_keptSnapshot = Loader.IsSnapshot();
   // What the parts did not read waits for the build: the field values before the first
   // build and zone states; after it, knots that name no field are kept as they are.
   for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {

@@ -110,6 +110,9 @@ class TElement_Record : public TTitledElement {
   // the wrong kind), written back with the field's value while the field exists.
   TKnot m_unread;
   bool m_built = false;
+  // The kept knots came from an undo snapshot, where zone states are knots of their own; in
+  // a document such a knot is no state of this program's and stays kept.
+  bool m_keptSnapshot = false;
   bool m_building = false;
   // New-record defaults wait for the first build ("NewPending" in undo snapshots only).
   bool m_newPending = false;

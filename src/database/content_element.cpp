@@ -141,12 +141,27 @@ int TContentElement::ThemeElement() { return steSheet; }
 void TContentElement::CollectCommands(TCommandList &List) {
   TTextorElement::CollectCommands(List);
   if (Root()) AddCommand(List, StructurePalette().Structure);
+  AddCommand(List, RecordPalette().Record);
+  AddCommand(List, RecordPalette().Duplicate);
 }
 
 bool TContentElement::ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) {
   if (Item == StructurePalette().Structure && Root()) {
     EditStructure(*Root(), QApplication::activeWindow());
     return true;
+  }
+  if (Item == RecordPalette().Duplicate) {
+    DuplicateLastRecord(*this);
+    return true;
+  }
+  // A new record goes where the caret stands, like any element; without a structure that
+  // defines a field, the user is told to describe one first and nothing is inserted.
+  if (Item == RecordPalette().Record) {
+    TCorvinaRoot *root = Root();
+    if (!root || !root->Meta()->Nodes().FirstSub()) {
+      InsertNewRecord(*this);
+      return true;
+    }
   }
   return TTextorElement::ExecuteCommand(Target, Item, Checked);
 }

@@ -263,6 +263,40 @@ TEST_F(DatabaseDocument, AStructureChangeRebuildsEveryRecordCarryingValuesByName
   EXPECT_FALSE(saved.contains(QStringLiteral("<Name Value=\"a\""))) << saved.toStdString();
 }
 
+TEST_F(DatabaseDocument, TheContentOffersAndRunsTheRecordCommands) {
+  ShowContent();
+  TCommandList commands;
+  Content()->CollectCommands(commands);
+  for (TPaletteNode *item : {static_cast<TPaletteNode *>(RecordPalette().Record),
+                             static_cast<TPaletteNode *>(RecordPalette().Duplicate)})
+    EXPECT_NE(std::find(commands.begin(), commands.end(), item), commands.end());
+  QStringList told;
+  OnInformation = [&](const QString &Text) { told << Text; };
+  // Without a structure nothing is inserted and the user is told why.
+  EXPECT_TRUE(Content()->ExecuteCommand(Content(), RecordPalette().Record, false));
+  EXPECT_EQ(Content()->RecordCount(), 0);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("At first describe a structure")));
+  // With one, a record goes where the caret stands: here before the one already there.
+  CloseDocument();
+  document = NewDocument();
+  LoadText(
+      Doc(QStringLiteral("<Meta><TextField><Name Value=\"Title\"/></TextField></Meta>"
+                         "<Content><Record><Title Value=\"kept\"/></Record></Content>")));
+  ShowContent();
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int home = Qt::Key_Home;
+  sheet.KeyDown(home, Qt::ControlModifier);
+  EXPECT_TRUE(Content()->ExecuteCommand(Content(), RecordPalette().Record, false));
+  ASSERT_EQ(Content()->RecordCount(), 2);
+  EXPECT_EQ(Content()->Records()[1]->FieldValueText(0), QStringLiteral("kept"));
+  // Duplicate copies the last record after it.
+  EXPECT_TRUE(Content()->ExecuteCommand(Content(), RecordPalette().Duplicate, false));
+  ASSERT_EQ(Content()->RecordCount(), 3);
+  EXPECT_EQ(Content()->Records()[2]->FieldValueText(0), QStringLiteral("kept"));
+  EXPECT_EQ(told.size(), 1);
+}
+
 TEST_F(DatabaseDocument, TheRecordListFollowsTheTextOrder) {
   LoadText(
       Doc(QStringLiteral("<Meta><TextField><Name Value=\"Title\"/></TextField></Meta>"

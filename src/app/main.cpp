@@ -2,16 +2,21 @@
 // The program's entry: builds the application from the layers.
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
+#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 
 #include "database/field_definition_units.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
+#include "editor/window/sheet_form.h"
 #include "foundation/hooks.h"
 #include "foundation/localization.h"
 #include "foundation/version.h"
+#include "shell/edit_form.h"
 #include "shell/global.h"
+#include "shell/main_form.h"
+#include "shell/settings_tree.h"
 
 namespace {
 
@@ -28,11 +33,24 @@ QStringList Arguments(int argc, char *argv[]) {
   return list;
 }
 
-// One file of a batch run. No document kind is registered yet, so every file is reported
-// as unsupported.
-corvina::TBatchFileResult ProcessBatchFile(const QString &File, bool) {
-  return {false, {corvina::Localization().FormatString(4006, {File})}};
-}
+// Quits once the window's sheet has painted after the start (the start-up benchmark).
+class TQuitAfterPaint : public QObject {
+ public:
+  TQuitAfterPaint(corvina::TMainForm &Form) : m_form(Form) {}
+
+ protected:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::Paint && m_form.Started() && !m_quitting) {
+      m_quitting = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return false;
+  }
+
+ private:
+  corvina::TMainForm &m_form;
+  bool m_quitting = false;
+};
 
 }  // namespace
 
@@ -69,22 +87,24 @@ int main(int argc, char *argv[]) {
   corvina::TGlobal global(QApplication::arguments().mid(1));
 
   if (options.Exit) {
+    const bool backup = global.Settings().Misc().BackupOnSave().Value();
     QStringList errors;
-    const int status = corvina::RunBatch(options, ProcessBatchFile, errors);
+    const int status = corvina::RunBatch(
+        options,
+        [backup](const QString &File, bool Save) {
+          return corvina::TMainForm::ProcessBatchFile(File, Save, backup);
+        },
+        errors);
     QTextStream err(stderr);
     for (const QString &line : std::as_const(errors)) err << line << "\n";
     return status;
   }
 
-  // The main window is not built yet: show what the program is and its version.
-  QLabel label(QStringLiteral("<p><img src=\":/images/Logo.png\"></p><h2>%1 %2</h2>"
-                              "<p>A free-form personal database.</p>"
-                              "<p>The editor is under construction.</p>")
-                   .arg(corvina::kProduct, corvina::kVersion));
-  label.setMargin(24);
-  label.setWindowTitle(corvina::Localization().LoadString(corvina::kApplicationTitleString));
-  label.show();
-  const int result = app.exec();
-  global.SaveSession();
-  return result;
+  corvina::TMainForm form(global, options.ReadOnly);
+  TQuitAfterPaint quitter(form);
+  if (options.QuitAfterFirstPaint)
+    form.EditForm().MainSheetForm().Box().viewport()->installEventFilter(&quitter);
+  form.resize(960, 680);
+  form.show();
+  return app.exec();
 }

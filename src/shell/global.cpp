@@ -56,6 +56,8 @@ TStartOptions ParseStartOptions(const QStringList &Arguments) {
       options.Save = true;
     else if (IsSwitch(item, {"-readonly"}))
       options.ReadOnly = true;
+    else if (IsSwitch(item, {"--quit-after-first-paint"}))
+      options.QuitAfterFirstPaint = true;
     else if (IsSwitch(item, {"-platform", "-display", "-style", "-qwindowgeometry"}))
       ++i;  // Qt's own option and its value
     else if (!item.startsWith(u'-') && MatchesMask(item, QStringLiteral("*.*")) &&

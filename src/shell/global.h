@@ -23,6 +23,8 @@ struct TStartOptions {
   bool Exit = false;      // -exit: process the files and quit without a window
   bool Save = false;      // -save: with -exit, save each file in place
   bool ReadOnly = false;  // -readonly: the opened document cannot be edited
+  // --quit-after-first-paint: quit once the document has been painted (start-up benchmark).
+  bool QuitAfterFirstPaint = false;
   // Parameters that name documents, in order: they match "*.*", are no switches, no
   // session files ("*.settings", "*.session", "*.recentfiles") and no name=value pairs.
   QStringList Files;

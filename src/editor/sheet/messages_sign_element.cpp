@@ -2,8 +2,8 @@
 // The messages sign: its size from the theme, its image by the worst message, its hint.
 #include "editor/sheet/messages_sign_element.h"
 
-#include "editor/sheet/sheet.h"
 #include "editor/canvas/sheet_canvas.h"
+#include "editor/sheet/sheet.h"
 #include "model/element_messages.h"
 
 namespace corvina {
@@ -14,6 +14,11 @@ TMessagesSignElement::TMessagesSignElement(const TElementInit &Init, TVisualElem
     : TVisualElement(Init), m_signedElement(SignedElement) {
   SetInitialKindFlags(KindFlags() | ekNotStored);
   SetOptions(voMouseTransparent);
+}
+
+TMessagesSignElement::~TMessagesSignElement() {
+  if (m_signedElement && m_signedElement->m_messagesSign == this)
+    m_signedElement->m_messagesSign = nullptr;
 }
 
 void TMessagesSignElement::PaintContent(TCustomSheetCanvas &Canvas, int) {

@@ -16,6 +16,10 @@ class TMessagesSignElement : public TVisualElement {
   CORVINA_ELEMENT(TMessagesSignElement)
  public:
   explicit TMessagesSignElement(const TElementInit &Init, TVisualElement *SignedElement = nullptr);
+  // The sign of a part belongs to the part's nearest non-part ancestor, which frees its subs
+  // (the sign among them) before the part when the tree goes: the part forgets the sign here
+  // rather than freeing it a second time.
+  ~TMessagesSignElement() override;
 
   TVisualElement *SignedElement() const { return m_signedElement; }
 

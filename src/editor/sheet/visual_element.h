@@ -309,6 +309,8 @@ class TVisualElement : public TElement {
  protected:
   // Sets or clears state bits without any recomputation; the sheet uses it for vsFocusing.
   friend class TSheet;
+  // A sign freed by its model owner before the element it signs lets the element know.
+  friend class TMessagesSignElement;
   void SetStateBits(uint16_t Bits, bool On);
 
  private:

@@ -138,7 +138,8 @@ TGlobal::TGlobal(const QStringList &Arguments, const QString &Folder, QObject *O
 
   m_settings = std::make_unique<TSettings>();
 
-  const QString folder = Folder.isEmpty() ? SessionFilesFolder() : Folder;
+  m_folder = Folder.isEmpty() ? SessionFilesFolder() : Folder;
+  const QString &folder = m_folder;
   const std::pair<TSessionFile *, const char *> files[] = {
       {m_settingsFile.get(), kSettingsExt},
       {m_recentFilesFile.get(), kRecentFilesExt},

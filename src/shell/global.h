@@ -68,6 +68,8 @@ class TGlobal : public QObject {
                    QObject *Owner = nullptr);
   ~TGlobal() override;
 
+  // The folder of the three files (and of the recovery copies).
+  const QString &Folder() const { return m_folder; }
   TCommandLine &CommandLine() const { return *m_commandLine; }
   TSessionFile &SessionFile() const { return *m_sessionFile; }
   TSessionFile &RecentFilesFile() const { return *m_recentFilesFile; }
@@ -89,6 +91,7 @@ class TGlobal : public QObject {
   void OnLanguage(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void ApplyLanguage();
 
+  QString m_folder;
   std::unique_ptr<TCommandLine> m_commandLine;
   std::unique_ptr<TSessionFile> m_sessionFile;
   std::unique_ptr<TSessionFile> m_recentFilesFile;

@@ -32,6 +32,7 @@
 #include "shell/global.h"
 #include "shell/open_save_dialog.h"
 #include "shell/recent_files.h"
+#include "shell/recovery.h"
 #include "shell/reopen_menu.h"
 #include "shell/scheme_document.h"
 #include "shell/session_file.h"
@@ -106,13 +107,19 @@ TMainForm::TMainForm(TGlobal &Global, bool ReadOnly, QWidget *Parent)
   m_documentor->SetSheetSettings(&m_global.Settings().Sheet());
   ApplyBackupOption();
   m_documentor->OnSwitch = [this](TDocumentor &) { DocumentSwitched(); };
+  // Autosave takes the documentor's edit, save, closing and start hooks.
+  m_recoveryStore = std::make_unique<TRecoveryStore>(
+      QDir(m_global.Folder()).filePath(QStringLiteral("Recovery")));
+  m_autosave = std::make_unique<TAutosave>(*m_documentor, *m_recoveryStore);
   // The documentor frees a closed document before it tells of the switch: the edit window
-  // lets go of its parts first.
-  m_documentor->OnDocumentClosing = [this](TDocument &Document) {
-    auto *closing = dynamic_cast<TSchemeDocument *>(&Document);
-    if (closing && m_editForm->Scheme() == &closing->ContentScheme())
-      m_editForm->Attach(nullptr, nullptr, nullptr, nullptr);
-  };
+  // lets go of its parts first, then autosave hears of the closing.
+  m_documentor->OnDocumentClosing =
+      [this, autosave = m_documentor->OnDocumentClosing](TDocument &Document) {
+        auto *closing = dynamic_cast<TSchemeDocument *>(&Document);
+        if (closing && m_editForm->Scheme() == &closing->ContentScheme())
+          m_editForm->Attach(nullptr, nullptr, nullptr, nullptr);
+        if (autosave) autosave(Document);
+      };
   m_documentor->OnDocumentListChange = [](TDocumentor &) { TExternalDocuments::ReleaseUnused(); };
   m_documentor->OnOpenDialog = [this](TDocumentor &, QStringList &, bool &) {
     if (TSchemeDocument *document = CurrentDocument(); document && !document->FileName().isEmpty())
@@ -150,6 +157,10 @@ TMainForm::~TMainForm() {
   Localization().RemoveNotifyHandler(&NotifyThunk<TMainForm, &TMainForm::OnLanguage>, this);
   m_editForm->Attach(nullptr, nullptr, nullptr, nullptr);
   m_documentor->OnSwitch = nullptr;
+  m_documentor->OnDocumentClosing = nullptr;
+  // The autosave, then the store; the documentor goes with the window's children.
+  m_autosave.reset();
+  m_recoveryStore.reset();
 }
 
 TSchemeDocument *TMainForm::CurrentDocument() const {

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/itf_object.h"
@@ -18,6 +19,8 @@ class QPrinter;
 namespace corvina {
 
 class TAppActions;
+class TAutosave;
+class TRecoveryStore;
 class TDocumentor;
 class TEditForm;
 class TEditorAppActions;
@@ -40,6 +43,7 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   TDocumentor &Documentor() const { return *m_documentor; }
+  TAutosave &Autosave() const { return *m_autosave; }
   TEditForm &EditForm() const { return *m_editForm; }
   TRecentFiles &RecentFiles() const { return *m_recentFiles; }
   TOpenSaveDialog &OpenSaveDialog() const { return *m_osd1; }
@@ -107,6 +111,9 @@ class TMainForm : public QMainWindow {
   TGlobal &m_global;
   bool m_readOnly;
   TDocumentor *m_documentor;
+  // Copies of modified documents for crash recovery; both go before the documentor.
+  std::unique_ptr<TRecoveryStore> m_recoveryStore;
+  std::unique_ptr<TAutosave> m_autosave;
   TOpenSaveDialog *m_osd1;
   TOpenSaveDialog *m_osdSaveAsImage;
   TRecentFiles *m_recentFiles;

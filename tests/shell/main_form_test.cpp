@@ -72,6 +72,8 @@ class MainForm : public testing::Test {
     previousErrors = SetApplicationErrorHandler([this](const QString &m) { errors << m; });
   }
   ~MainForm() override {
+    // A switch makes the document's folder current: the next tests keep their own.
+    QDir::setCurrent(savedCurrent);
     SetApplicationErrorHandler(previousErrors);
     TMainForm::StartInstance = savedStart;
   }
@@ -100,6 +102,7 @@ class MainForm : public testing::Test {
     return file;
   }
 
+  const QString savedCurrent = QDir::currentPath();
   QTemporaryDir dir;
   std::unique_ptr<TGlobal> global;
   QStringList errors;

@@ -156,6 +156,8 @@ TEditMetaChangingForm::TEditMetaChangingForm(QWidget *Owner, TStructureChangeCho
   // Escape rejects, which is the cancel result.
   connect(m_cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   m_apply->setEnabled(Choices.CanApply());
+  // Enter applies a change that can be applied; with errors it does nothing.
+  m_apply->setDefault(Choices.CanApply());
   if (!Choices.CanApply())
     m_cancel->setFocus();
   else

@@ -12,12 +12,9 @@
 #include "bench_application.h"
 #include "database/corvina_root.h"
 #include "database/corvina_scheme.h"
-#include "database/field_definition_units.h"
 #include "database/record_element.h"
 #include "database_bench_documents.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/editor_hooks.h"
-#include "editor/editor_units.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
 #include "editor/textor/textor_pool.h"
@@ -31,16 +28,6 @@ namespace corvina {
 namespace {
 
 const QSize kView(800, 600);
-
-void EnsureUnits() {
-  static const bool done = [] {
-    InstallEditorHooks();
-    RegisterEditorUnits();
-    RegisterDatabaseUnits();
-    return true;
-  }();
-  (void)done;
-}
 
 // What the heap has handed out, less what the Textor's pool holds free for reuse.
 size_t HeapBytes() {
@@ -98,7 +85,7 @@ class TRepaintCollector {
 
 struct TBenchSheet {
   TBenchSheet() {
-    EnsureUnits();
+    bench::EnsureDatabaseUnits();
     sheet.SetViewSize(kView);
   }
   TSheetSettings settings{nullptr};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Generated database documents for the database benchmarks: simple records of five fields.
+// Generated database documents for the database benchmarks: simple records of five fields,
+// and the units that load them.
 #pragma once
 
 #include <QDir>
@@ -7,7 +8,23 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "database/field_definition_units.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_units.h"
+
 namespace corvina::bench {
+
+// The editor's hooks and the element kinds of the editor and the database, installed once per
+// benchmark program before a database document is loaded.
+inline void EnsureDatabaseUnits() {
+  static const bool done = [] {
+    InstallEditorHooks();
+    RegisterEditorUnits();
+    RegisterDatabaseUnits();
+    return true;
+  }();
+  (void)done;
+}
 
 // The stored text of a database document whose structure has five fields (a text "Title", a
 // number "Pages", a boolean "Read", a date "Bought" and a memo "Notes") and whose content

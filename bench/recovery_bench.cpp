@@ -9,11 +9,8 @@
 #include <memory>
 
 #include "database/corvina_scheme.h"
-#include "database/field_definition_units.h"
 #include "database_bench_documents.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/editor_hooks.h"
-#include "editor/editor_units.h"
 #include "foundation/undo_redo.h"
 #include "shell/documentor.h"
 #include "shell/recovery.h"
@@ -22,22 +19,12 @@
 namespace corvina {
 namespace {
 
-void EnsureRecoveryUnits() {
-  static const bool done = [] {
-    InstallEditorHooks();
-    RegisterEditorUnits();
-    RegisterDatabaseUnits();
-    return true;
-  }();
-  (void)done;
-}
-
 // One iteration is what a pause in typing costs: the knot tree made on the GUI thread
 // (counter gui_thread_ms, the time the user's keystrokes wait), then the worker turning it
 // into text and replacing the copy safely, waited for here. The document is open in a
 // documentor with its sheets, as in the program.
 void BM_WriteRecovery(benchmark::State &State) {
-  EnsureRecoveryUnits();
+  bench::EnsureDatabaseUnits();
   const int records = int(State.range(0));
   bench::TDatabaseDocumentFile file(records);
   QTemporaryDir folder;

@@ -10,12 +10,9 @@
 #include "database/corvina_root.h"
 #include "database/corvina_scheme.h"
 #include "database/edit_meta_operation.h"
-#include "database/field_definition_units.h"
 #include "database/meta_element.h"
 #include "database_bench_documents.h"
 #include "editor/canvas/sheet_settings.h"
-#include "editor/editor_hooks.h"
-#include "editor/editor_units.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
@@ -42,13 +39,7 @@ const char *const kChangedStructure =
 // and the changed structure's copy.
 struct TDocument {
   explicit TDocument(int Records) : file(Records) {
-    static const bool units = [] {
-      InstallEditorHooks();
-      RegisterEditorUnits();
-      RegisterDatabaseUnits();
-      return true;
-    }();
-    (void)units;
+    bench::EnsureDatabaseUnits();
     sheet.SetViewSize(kView);
     const TSchemeDescriptor &kind = CorvinaSchemeDescriptor();
     scheme = std::make_unique<TScheme>(kind.RootClass(), kind.RootKnotName());

@@ -50,9 +50,18 @@ class TSchemeUpdate {
   TScheme *m_scheme;
 };
 
+// A caret in the text holds positions into it, which go with the text: it is sent to the
+// start of the text, as a pair that the layout at the end of the change resolves, before the
+// text goes (the layout would otherwise look up the row of a position already freed).
+void CaretToStart(TTextorElement &Text) {
+  if (TSchemeTextorInteractive *interactive = Text.Interactive())
+    interactive->SetPendingSelection({0, 0}, {0, 0});
+}
+
 void EmptyText(TTextorElement &Text) {
   TTextor &textor = Text.Textor();
   const TTextChange change(Text.Scheme(), textor);
+  CaretToStart(Text);
   textor.DeleteRange({textor.Start(), textor.End()});
 }
 
@@ -72,6 +81,7 @@ void ReplaceTextFromCopy(TTextorElement &Text, TKnot &Knot) {
   TTextor &textor = Text.Textor();
   {
     const TTextChange change(scheme, textor);
+    CaretToStart(Text);
     textor.DeleteRange({textor.Start(), textor.End()});
     // A copy is read again at every undo and redo: parts are looked up among the knots not
     // read yet, so the marks of the last reading go first.
@@ -80,8 +90,6 @@ void ReplaceTextFromCopy(TTextorElement &Text, TKnot &Knot) {
     static_cast<TTextorEditHost &>(Text).ReadContent(loader, Knot, textor.Start(), 0, nullptr);
     loader.End();
   }
-  if (TSchemeTextorInteractive *interactive = Text.Interactive())
-    interactive->SetPendingSelection({0, 0}, {0, 0});
 }
 
 TEditMetaOperation::TEditMetaOperation(TCorvinaRoot *Root, const TKnot &NewStructure,

@@ -4,6 +4,7 @@
 #include "database/meta_element.h"
 #include "database/record_element.h"
 #include "database_fixture.h"
+#include "editor/textor/textor_interactive.h"
 #include "foundation/error.h"
 #include "record_fixture.h"
 
@@ -147,6 +148,50 @@ TEST_F(StructureOperationTest, UndoAndRedoGiveBackTheStoredDocument) {
   EXPECT_EQ(AllValues(), Lines(QStringList({"c=10 f=0", "c=20 f=1", "c=30 f=0"})));
   history.Undo();
   EXPECT_EQ(SavedText(), before);
+}
+
+// Undo and redo replace the whole content while the user's caret stands in it: the caret
+// goes to the start of the text instead of pointing into the text that went. The sheet is
+// active, so every step lays the content out and places its caret.
+TEST_F(StructureOperationTest, UndoAndRedoWithTheCaretInTheContent) {
+  struct TCase {
+    const char *What;
+    int Key;  // pressed with Ctrl after the content takes the focus
+  };
+  const TCase cases[] = {
+      {"at the end of the text", Qt::Key_End},
+      {"at the start of the text", Qt::Key_Home},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadSample();
+    ShowContent();
+    sheet.SetActive(true);
+    Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    int key = c.Key;
+    sheet.KeyDown(key, Qt::ControlModifier);
+    ASSERT_TRUE(Content()->IsFocused());
+    TSchemeTextorInteractive *caret = Content()->Interactive();
+    ASSERT_NE(caret, nullptr);
+    const QString before = SavedText();
+    Apply(TextDef("a") + Def("NumberField", "b") + Def("BooleanField", "f") + TextDef("g"));
+    const QString after = SavedText();
+    TUndoRedo &history = *document->UndoRedo();
+    for (int step = 0; step < 2; ++step) {
+      history.Undo();
+      EXPECT_EQ(SavedText(), before);
+      EXPECT_EQ(Content()->Textor().PairOf(caret->Caret), TTextPair({0, 0}));
+      history.Redo();
+      EXPECT_EQ(SavedText(), after);
+      EXPECT_EQ(Content()->Textor().PairOf(caret->Caret), TTextPair({0, 0}));
+    }
+    // Typing goes on at the caret.
+    int end = Qt::Key_End;
+    sheet.KeyDown(end, Qt::ControlModifier);
+    EXPECT_EQ(Content()->Textor().PairOf(caret->Caret),
+              Content()->Textor().PairOf(Content()->Textor().End()));
+    CloseDocument();
+  }
 }
 
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {

@@ -13,6 +13,7 @@
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
+#include "model/scheme_loader.h"
 #include "model/scheme_saver.h"
 
 namespace corvina {
@@ -121,6 +122,7 @@ void TContentElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
   // read before the content, is compiled now rather than when the load's bracket closes.
   if (TCorvinaRoot *root = Root()) root->CompileStructureNow();
   const QScopedValueRollback<bool> loading(m_loading, true);
+  const QScopedValueRollback<bool> document(m_loadingDocument, !Loader.IsSnapshot());
   TTextorElement::Load(Loader, Knot);
 }
 

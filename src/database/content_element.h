@@ -38,6 +38,8 @@ class TContentElement : public TTextorElement {
   void RegisterRecord(TRecordRef Record);
   void UnregisterRecord(TRecordRef Record);
   bool IsRegistered(TRecordRef Record) const { return m_members.count(Record) != 0; }
+  // While Load reads a stored document (not an undo snapshot) into the content.
+  bool IsReadingDocument() const { return m_loading && m_loadingDocument; }
 
   // Records written instead of the whole content while set (the export to a new document):
   // each listed record, each followed by a paragraph break. Not owned.
@@ -66,6 +68,7 @@ class TContentElement : public TTextorElement {
   mutable bool m_unordered = false;
   mutable bool m_stale = false;
   bool m_loading = false;
+  bool m_loadingDocument = false;
   const std::vector<TRecordRef> *m_exportRecords = nullptr;
 };
 

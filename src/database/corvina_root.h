@@ -58,6 +58,7 @@ class TCorvinaRoot : public TVisualElement, public IRecordStructureSource {
 
   // The records' structure source.
   TMetaElement *RecordStructure() override { return m_meta; }
+  bool IsReadingRecords() const override { return m_content && m_content->IsReadingDocument(); }
   void RecordJoined(TElement_Record *Record) override;
   void RecordLeft(TElement_Record *Record) override;
 

@@ -56,6 +56,9 @@ struct TElement_Record::TBuild {
   TSchemeLoader *CarriedLoader = nullptr;
   TSchemeLoader *LoadedLoader = nullptr;
   TSchemeLoader *KeptLoader = nullptr;
+  // The knot the record is loading, whose sub-knots are read in place, and its loader.
+  TKnot *Source = nullptr;
+  TSchemeLoader *SourceLoader = nullptr;
 };
 
 TElement_Record::TElement_Record(const TElementInit &Init) : TTitledElement(Init) {
@@ -106,6 +109,11 @@ QString TElement_Record::FieldValueText(int Index) const {
 // --- Building ---
 
 void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &NewNames) {
+  Build(OldNames, NewNames, nullptr, nullptr);
+}
+
+void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewNames,
+                            TSchemeLoader *Loader, TKnot *Source) {
   if (!m_root || IsDestroying()) return;
   const std::shared_ptr<const TRecordPlan> plan = m_root->RecordPlan();
   if (!plan) return;
@@ -113,6 +121,8 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
   if (sheet) sheet->BeginUpdate();
 
   TBuild build(*plan);
+  build.Source = Source;
+  build.SourceLoader = Loader;
   build.Saved.assign(plan->Fields().size(), nullptr);
   // 1. The values, by the name they go to; only into a field of the same class.
   if (m_plan) {
@@ -148,6 +158,22 @@ void TElement_Record::Rebuild(const QStringList &OldNames, const QStringList &Ne
       delete knot;
     }
   }
+  // The knot being loaded: a field's value is read where it stands (the loader reports what
+  // the field leaves unread, with its place in the document); the rest is kept, in order.
+  if (Source)
+    for (TNode *n = Source->FirstSub(); n; n = n->Next()) {
+      auto *knot = static_cast<TKnot *>(n);
+      if (knot->IsRead()) continue;
+      const int index = plan->FieldIndex(knot->Name());
+      if (index >= 0 && !build.Saved[size_t(index)]) {
+        build.Saved[size_t(index)] = knot;
+        continue;
+      }
+      // (A second knot of a field's name is kept too; a column's knot holds nothing.)
+      if (index >= 0 || !knot->Name().startsWith(ColumnKeyPrefix()))
+        m_kept.AddKnot(knot->Name())->Assign(*knot);
+      knot->MarkRead();
+    }
 
   // What fields did not read of their stored values goes with the field's value.
   for (TNode *n = m_unread.FirstSub(), *next = nullptr; n; n = next) {
@@ -251,9 +277,14 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (text && field.Kind != rfkDateTime) text->SetLoadDefault(field.DefaultText);
         if (box) box->SetLoadDefault(field.DefaultChecked);
         if (TKnot *saved = Build.Saved[size_t(node.Index)]) {
-          const bool loaded = saved->ParentKnot() == &Build.Loaded;
+          const TKnot *holder = saved->ParentKnot();
+          const bool source = Build.Source && holder == Build.Source;
+          const bool loaded = source || holder == &Build.Loaded;
           saved->SetRead(true);
-          element->Load(loaded ? *Build.LoadedLoader : *Build.CarriedLoader, *saved);
+          element->Load(source   ? *Build.SourceLoader
+                        : loaded ? *Build.LoadedLoader
+                                 : *Build.CarriedLoader,
+                        *saved);
           if (loaded) KeepUnread(field.Name, *saved);
         } else {
           ApplyDefaults(false, element, field);
@@ -503,7 +534,11 @@ void TElement_Record::AncestryChanged() {
   m_rootElement = rootElement;
   if (old) old->RecordLeft(this);
   if (!root) return;
-  Rebuild();
+  // A record read from a document builds once, in its Load, from the knot it reads.
+  if (!m_built && root->IsReadingRecords() && root->RecordPlan())
+    m_buildOnLoad = true;
+  else
+    Rebuild();
   root->RecordJoined(this);
 }
 
@@ -511,20 +546,28 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TTitledElement::Load(Loader, Knot);
   if (Loader.IsSnapshot() && Knot.ReadBoolean(u"NewPending", false)) m_newPending = true;
   m_keptSnapshot = Loader.IsSnapshot();
+  // The first build of a record read from a document reads the field values from Knot itself.
+  const bool buildHere =
+      m_buildOnLoad && !m_built && !Loader.IsSnapshot() && m_root && m_root->RecordPlan();
+  m_buildOnLoad = false;
   // What the parts did not read waits for the build: the field values before the first
   // build and zone states; after it, knots that name no field are kept as they are.
-  for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
-    auto *knot = static_cast<TKnot *>(n);
-    if (knot->IsRead()) continue;
-    m_kept.AddKnot(knot->Name())->Assign(*knot);
-    knot->MarkRead();
-  }
+  if (!buildHere)
+    for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
+      auto *knot = static_cast<TKnot *>(n);
+      if (knot->IsRead()) continue;
+      m_kept.AddKnot(knot->Name())->Assign(*knot);
+      knot->MarkRead();
+    }
   for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam())
     if (!p->IsRead() && p->Name().startsWith(ZoneKeyPrefix())) {
       m_kept.AddParam(p->Name())->Assign(*p);
       p->SetRead(true);
     }
-  if (m_built) Rebuild();
+  if (buildHere)
+    Build({}, {}, &Loader, &Knot);
+  else if (m_built)
+    Rebuild();
   if (m_newPending && m_built) InitNewFields();
   UpdateState();
 }

@@ -85,6 +85,10 @@ class TElement_Record : public TTitledElement {
 
  private:
   struct TBuild;
+  // Rebuild; with Source (the record's knot being loaded by Loader) the values are read from
+  // its unread sub-knots in place, and what names no field is kept.
+  void Build(const QStringList &OldNames, const QStringList &NewNames, TSchemeLoader *Loader,
+             TKnot *Source);
   void Place(TBuild &Build, const std::vector<TRecordPlanNode> &Nodes, TVisualElement *Parent);
   void Register(TBuild &Build, const TRecordPlanNode &Node, TVisualElement *Element);
   // Writes the title items of Nodes with the children of Parent; false when a collapsed
@@ -110,6 +114,8 @@ class TElement_Record : public TTitledElement {
   // the wrong kind), written back with the field's value while the field exists.
   TKnot m_unread;
   bool m_built = false;
+  // Came under its source while a document was read: the first build waits for Load.
+  bool m_buildOnLoad = false;
   // The kept knots came from an undo snapshot, where zone states are knots of their own; in
   // a document such a knot is no state of this program's and stays kept.
   bool m_keptSnapshot = false;

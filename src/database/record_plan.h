@@ -103,7 +103,12 @@ class IRecordStructureSource {
   // The plan of the structure's current compile; none while there is no structure or it
   // waits for a compile (records then keep what they hold).
   std::shared_ptr<const TRecordPlan> RecordPlan();
-  // A record came under this source (after it rebuilt) or left it.
+  // A stored document is being read into the source. A record that comes under the source
+  // meanwhile is about to load its own knot: it builds its fields once, from that knot,
+  // rather than once as it attaches and again when its values are read.
+  virtual bool IsReadingRecords() const { return false; }
+  // A record came under this source (after it rebuilt, or before its build on loading) or
+  // left it.
   virtual void RecordJoined(TElement_Record *Record) { Q_UNUSED(Record); }
   virtual void RecordLeft(TElement_Record *Record) { Q_UNUSED(Record); }
 

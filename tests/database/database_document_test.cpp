@@ -190,7 +190,7 @@ TEST_F(DatabaseDocument, DamagedDocumentsLoadWithMessagesAndKeepWhatWasReadable)
        Doc(meta + QStringLiteral("<Content><Record><Title><Chars Value=\"rich\"/></Title>"
                                  "<Gone Value=\"kept\"/></Record></Content>")),
        {"Node \"Corvina.Content.Record.Title.Chars\" was not read"},
-       {"<Gone Value=\"kept\"/>"},
+       {"<Gone Value=\"kept\"/>", "<Chars Value=\"rich\"/>"},
        {"Title"}},
       {"a second content",
        Doc(meta + text + QStringLiteral("<Content><Chars Value=\"b\"/></Content>")),

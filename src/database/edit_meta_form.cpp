@@ -3,10 +3,12 @@
 #include "database/edit_meta_form.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
@@ -202,7 +204,12 @@ TEditMetaForm::TEditMetaForm(QWidget *Owner, const TKnot &Structure, bool HasRec
     : QDialog(Owner), m_hasRecords(HasRecords) {
   setWindowTitle(Text(kStrStructureTitle, "Table Structure"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  resize(761, 419);
+  // The first size, kept within the screen with room for the window's frame (under a large
+  // scale factor the whole window, its Close button included, would not fit).
+  QSize size(761, 419);
+  if (QScreen *screen = Owner ? Owner->screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(32, 64));
+  resize(size);
   if (!Settings) {
     m_ownSettings = std::make_unique<TSheetSettings>(nullptr);
     Settings = m_ownSettings.get();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_application.h"
 #include "model/name_element.h"
 #include "model/scheme.h"
 
@@ -57,3 +58,5 @@ BENCHMARK(BM_RegisterNames)
 
 }  // namespace
 }  // namespace corvina::bench
+
+int main(int argc, char **argv) { return corvina::RunBenchmarks(argc, argv); }

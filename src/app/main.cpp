@@ -10,6 +10,7 @@
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
 #include "editor/window/sheet_form.h"
+#include "foundation/heap_policy.h"
 #include "foundation/hooks.h"
 #include "foundation/localization.h"
 #include "foundation/version.h"
@@ -55,6 +56,7 @@ class TQuitAfterPaint : public QObject {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  corvina::KeepFreedMemoryForReuse();
   // Answered before any window system is needed, so they work on a console too.
   const QStringList arguments = Arguments(argc, argv);
   const corvina::TStartOptions options = corvina::ParseStartOptions(arguments);

@@ -15,27 +15,31 @@ namespace corvina {
 // --- TNameElementNamespaceItem ---
 
 TNameElementNamespaceItem::TNameElementNamespaceItem(TNamespace *Space, TNameElement *Element)
-    : TNamespaceOwnItem(Space, Element), m_element(Element) {}
+    : TNamespaceOwnItem(Space, Element) {}
+
+TNameElement *TNameElementNamespaceItem::Owner() const {
+  return static_cast<TNameElement *>(Naming());
+}
 
 TNameElementNamespaceItem::~TNameElementNamespaceItem() {
   Unregister();
   ReleaseReferences();
 }
 
-int TNameElementNamespaceItem::ImageIndex() { return m_element->ImageIndex(); }
-QString TNameElementNamespaceItem::Description() { return m_element->Description(); }
-bool TNameElementNamespaceItem::HasName() { return m_element->HasName(); }
-QString TNameElementNamespaceItem::Name() { return m_element->Name(); }
-uint8_t TNameElementNamespaceItem::KindFlags() { return m_element->ItemKindFlags(); }
-bool TNameElementNamespaceItem::InUniquenessCheck() { return m_element->InUniquenessCheck(); }
+int TNameElementNamespaceItem::ImageIndex() { return Owner()->ImageIndex(); }
+QString TNameElementNamespaceItem::Description() { return Owner()->Description(); }
+bool TNameElementNamespaceItem::HasName() { return Owner()->HasName(); }
+QString TNameElementNamespaceItem::Name() { return Owner()->Name(); }
+uint8_t TNameElementNamespaceItem::KindFlags() { return Owner()->ItemKindFlags(); }
+bool TNameElementNamespaceItem::InUniquenessCheck() { return Owner()->InUniquenessCheck(); }
 void TNameElementNamespaceItem::CollectReferences(std::vector<TReference *> &List) {
-  m_element->CollectReferences(List);
+  Owner()->CollectReferences(List);
 }
-uint8_t TNameElementNamespaceItem::Visibility() { return m_element->Visibility(); }
+uint8_t TNameElementNamespaceItem::Visibility() { return Owner()->Visibility(); }
 
 void TNameElementNamespaceItem::NamespaceFreed() {
   TNamespaceOwnItem::NamespaceFreed();
-  m_element->NamespaceFreed();  // frees this item
+  Owner()->NamespaceFreed();  // frees this item
 }
 
 // --- TNameElement ---

@@ -27,7 +27,8 @@ class TNameElementNamespaceItem final : public TNamespaceOwnItem {
   void NamespaceFreed() override;
 
  private:
-  TNameElement *m_element;
+  // The naming element is the element the item stands in.
+  TNameElement *Owner() const;
 };
 
 // An element that stands in a namespace under a name of its own: its parent when that is a

@@ -23,28 +23,38 @@ TNamespace *FindOwnerNamespace(const TElement *From) {
 TNamespaceItem::~TNamespaceItem() {
   // A concrete item has released its references already; whatever is left only loses its
   // target (the virtual operations are gone by now).
-  for (TReference *r : m_references)
-    if (r->m_target == this) r->TargetFreed();
+  if (m_references)
+    for (TReference *r : *m_references)
+      if (r->m_target == this) r->TargetFreed();
+}
+
+const std::vector<TReference *> &TNamespaceItem::References() const {
+  static const std::vector<TReference *> none;
+  return m_references ? *m_references : none;
 }
 
 void TNamespaceItem::StatusChanged() {}
 
 void TNamespaceItem::RemoveReference(TReference *Reference) {
-  auto it = std::find(m_references.begin(), m_references.end(), Reference);
-  if (it != m_references.end()) m_references.erase(it);
+  if (!m_references) return;
+  auto it = std::find(m_references->begin(), m_references->end(), Reference);
+  if (it != m_references->end()) m_references->erase(it);
 }
 
-void TNamespaceItem::AddReference(TReference *Reference) { m_references.push_back(Reference); }
+void TNamespaceItem::AddReference(TReference *Reference) {
+  if (!m_references) m_references = std::make_unique<std::vector<TReference *>>();
+  m_references->push_back(Reference);
+}
 
 bool TNamespaceItem::IsCoveredBy(const TNamespaceConnection *) { return false; }
 bool TNamespaceItem::IsCoveredByClass(const TElementClass *) { return false; }
 
 void TNamespaceItem::ReleaseReferences() {
-  while (!m_references.empty()) {
-    TReference *r = m_references.back();
-    const size_t before = m_references.size();
+  while (m_references && !m_references->empty()) {
+    TReference *r = m_references->back();
+    const size_t before = m_references->size();
     RemoveReference(r);
-    if (m_references.size() == before) m_references.pop_back();
+    if (m_references->size() == before) m_references->pop_back();
     if (r->m_target == this) r->TargetFreed();
   }
 }

@@ -92,8 +92,8 @@ class TNamespaceItem {
   virtual bool IsCoveredBy(const TNamespaceConnection *Connection);
   virtual bool IsCoveredByClass(const TElementClass *Class);
 
-  int ReferenceCount() const { return int(m_references.size()); }
-  const std::vector<TReference *> &References() const { return m_references; }
+  int ReferenceCount() const { return m_references ? int(m_references->size()) : 0; }
+  const std::vector<TReference *> &References() const;
   uint8_t Status() const { return m_status; }
   bool IsReserved() { return KindFlags() & kItemReserved; }
   // The namespace the item stands in; none while unregistered.
@@ -107,18 +107,22 @@ class TNamespaceItem {
  private:
   friend class TNamespace;
   friend class TNamespaceConnection;
-  std::vector<TReference *> m_references;
+  // The references that target the item; most items have none, so the list is made on the
+  // first (an item stands inside every name element, where each byte counts).
+  std::unique_ptr<std::vector<TReference *>> m_references;
   TNamespace *m_space = nullptr;
   uint8_t m_status = nsAccepted;
   uint8_t m_pending = nsAccepted;
   bool m_cover = false;
+  bool m_indexed = false;
+  // An own item's place in the namespace's list of items to check; -1 when not listed.
+  int m_dirtyIndex = -1;
   // Order in the namespace's list of names: own items by registration, then cover items by
   // connection and position in its list.
   uint64_t m_order = 0;
   uint64_t m_subOrder = 0;
   // The NameHash under which the namespace indexes the item, while indexed.
   size_t m_indexHash = 0;
-  bool m_indexed = false;
   // The next item under the same hash: the index holds the first of each chain.
   TNamespaceItem *m_nextSameHash = nullptr;
 };
@@ -148,6 +152,9 @@ class TNamespaceOwnItem : public TNamespaceItem {
   void RemoveReference(TReference *Reference) override;
   void AddReference(TReference *Reference) override;
 
+ protected:
+  TElement *Naming() const { return m_namingElement; }
+
  private:
   friend class TNamespace;
   TNamespace *m_namespace;
@@ -155,7 +162,6 @@ class TNamespaceOwnItem : public TNamespaceItem {
   // The namespace's list of own items runs through its items.
   TNamespaceOwnItem *m_prevOwn = nullptr;
   TNamespaceOwnItem *m_nextOwn = nullptr;
-  int m_dirtyIndex = -1;  // place in the namespace's list of items to check
 };
 
 // An item of another namespace as seen through a connection; the connection owns it.

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "foundation/error.h"
+#include "foundation/heap_policy.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
 #include "foundation/safe_replace.h"
@@ -472,6 +473,8 @@ void TDocumentor::CloseDocument(TDocument *Document) {
     owned.reset();
   }
   TExternalDocuments::ReleaseUnused();
+  // The heap keeps freed memory for the next rebuild; a closed document's goes back now.
+  ReturnFreedMemory();
   Notify(dnListChanged);
   Notify(dnUpdateAppActions);
   if (next) {

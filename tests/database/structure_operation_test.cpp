@@ -194,6 +194,39 @@ TEST_F(StructureOperationTest, UndoAndRedoWithTheCaretInTheContent) {
   }
 }
 
+// The change, its undo and its redo each build the records anew, so a record's field that
+// had the caret goes: the sheet's focus must not stay on it. Keys pressed afterwards reach a
+// live element.
+TEST_F(StructureOperationTest, AChangeWithTheCaretInARecordsField) {
+  LoadSample();
+  ShowContent();
+  sheet.SetActive(true);
+  Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(Records()[1]->Field(0)->IsFocused());
+  // Whether the sheet's focused element is one shown on it now.
+  auto focusIsLive = [this] {
+    TVisualElement *focused = sheet.Focused();
+    if (!focused) return true;
+    for (TVisualElement *e = focused; e; e = e->VisualParent())
+      if (e == sheet.Root()) return true;
+    return false;
+  };
+  const QString before = SavedText();
+  Apply(TextDef("a") + Def("NumberField", "b") + Def("BooleanField", "f") + TextDef("g"));
+  const QString after = SavedText();
+  TUndoRedo &history = *document->UndoRedo();
+  for (const char *step : {"applied", "undone", "redone"}) {
+    SCOPED_TRACE(step);
+    if (QLatin1String(step) == QLatin1String("undone")) history.Undo();
+    if (QLatin1String(step) == QLatin1String("redone")) history.Redo();
+    EXPECT_EQ(SavedText(), QLatin1String(step) == QLatin1String("undone") ? before : after);
+    EXPECT_TRUE(focusIsLive());
+    int end = Qt::Key_End;
+    sheet.KeyDown(end, Qt::ControlModifier);
+    EXPECT_TRUE(focusIsLive());
+  }
+}
+
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
   LoadSample();
   const std::unique_ptr<TKnot> copy = StructureCopy(TextDef("a"));

@@ -47,12 +47,22 @@ int ReadWithin(const TKnot &Knot, QStringView Name, int Current, int Low, int Hi
 
 }  // namespace
 
+bool ClientPlacesWindows(QStringView PlatformName) {
+  return !PlatformName.startsWith(u"wayland", Qt::CaseInsensitive);
+}
+
+bool ClientPlacesWindows() { return ClientPlacesWindows(QGuiApplication::platformName()); }
+
 void ReadFormPlacement(const TKnot &Knot, QWidget &Form) {
+  ReadFormPlacement(Knot, Form, ClientPlacesWindows());
+}
+
+void ReadFormPlacement(const TKnot &Knot, QWidget &Form, bool CanPlace) {
   if (CanMaximize(Form) && Knot.ReadBoolean(u"Maximized", false)) {
     Form.setWindowState(Form.windowState() | Qt::WindowMaximized);
     return;
   }
-  if (!Knot.HasParam(u"Left")) return;
+  if (!Knot.HasParam(CanPlace ? u"Left" : u"Width")) return;
   int width = Form.width();
   int height = Form.height();
   QRect desktop = Desktop();
@@ -66,19 +76,27 @@ void ReadFormPlacement(const TKnot &Knot, QWidget &Form) {
       height = std::min(height, desktop.height());
     }
   }
-  int left = ReadWithin(Knot, u"Left", Form.x(), desktop.left(), desktop.right() + 1 - width);
-  int top = ReadWithin(Knot, u"Top", Form.y(), desktop.top(), desktop.bottom() + 1 - height);
-  Form.move(left, top);
+  if (CanPlace) {
+    int left = ReadWithin(Knot, u"Left", Form.x(), desktop.left(), desktop.right() + 1 - width);
+    int top = ReadWithin(Knot, u"Top", Form.y(), desktop.top(), desktop.bottom() + 1 - height);
+    Form.move(left, top);
+  }
   Form.resize(width, height);
 }
 
 void WriteFormPlacement(TKnot &Knot, const QWidget &Form) {
+  WriteFormPlacement(Knot, Form, ClientPlacesWindows());
+}
+
+void WriteFormPlacement(TKnot &Knot, const QWidget &Form, bool CanPlace) {
   if (CanMaximize(Form)) {
     Knot.WriteBoolean("Maximized", Form.isMaximized());
     if (Form.isMaximized()) return;
   }
-  Knot.WriteInteger("Left", Form.x());
-  Knot.WriteInteger("Top", Form.y());
+  if (CanPlace) {
+    Knot.WriteInteger("Left", Form.x());
+    Knot.WriteInteger("Top", Form.y());
+  }
   if (KeepsSize(Form)) {
     Knot.WriteInteger("Width", Form.width());
     Knot.WriteInteger("Height", Form.height());

@@ -185,5 +185,66 @@ TEST(FormPlacement, NoStoredPositionChangesNothing) {
   EXPECT_EQ(form.geometry(), QRect(7, 8, 300, 200));
 }
 
+TEST(FormPlacement, OnlyWaylandKeepsTheProgramFromPlacingItsWindows) {
+  const struct {
+    const char *Platform;
+    bool Places;
+  } cases[] = {{"xcb", true},          {"offscreen", true},     {"wayland", false},
+               {"wayland-egl", false}, {"Wayland-Brcm", false}, {"", true}};
+  for (const auto &c : cases)
+    EXPECT_EQ(ClientPlacesWindows(QString::fromLatin1(c.Platform)), c.Places) << c.Platform;
+}
+
+TEST(FormPlacement, WithoutPlacingOnlySizeAndMaximisedStateAreRestored) {
+  TKnot knot;
+  knot.WriteBoolean("Maximized", false);
+  knot.WriteInteger("Left", 30);
+  knot.WriteInteger("Top", 40);
+  knot.WriteInteger("Width", 250);
+  knot.WriteInteger("Height", 150);
+  QWidget form;
+  form.resize(300, 200);
+  form.move(7, 8);
+  ReadFormPlacement(knot, form, false);
+  EXPECT_EQ(form.geometry(), QRect(7, 8, 250, 150));
+  EXPECT_FALSE(knot.FindParam(u"Left")->IsRead());
+  // A size alone is enough; a placing platform needs the position to read anything.
+  TKnot sizeOnly;
+  sizeOnly.WriteInteger("Width", 260);
+  sizeOnly.WriteInteger("Height", 160);
+  ReadFormPlacement(sizeOnly, form, false);
+  EXPECT_EQ(form.size(), QSize(260, 160));
+  // The maximised state is restored as everywhere.
+  TKnot maximized;
+  maximized.WriteBoolean("Maximized", true);
+  QWidget big;
+  big.resize(300, 200);
+  ReadFormPlacement(maximized, big, false);
+  EXPECT_TRUE(big.isMaximized());
+}
+
+TEST(FormPlacement, WithoutPlacingAStoredPositionIsKept) {
+  // Written by a session that could place the window, then by one that cannot.
+  QWidget form;
+  form.resize(300, 200);
+  form.move(30, 40);
+  TKnot knot;
+  // As a session file's knots: writing a value replaces the stored one.
+  knot.SetInheritedOptions(koUniqueParams);
+  WriteFormPlacement(knot, form, true);
+  form.move(0, 0);
+  form.resize(320, 210);
+  WriteFormPlacement(knot, form, false);
+  EXPECT_EQ(knot.ReadInteger(u"Left", -1), 30);
+  EXPECT_EQ(knot.ReadInteger(u"Top", -1), 40);
+  EXPECT_EQ(knot.ReadInteger(u"Width", -1), 320);
+  EXPECT_EQ(knot.ReadInteger(u"Height", -1), 210);
+  // Back where it can place, the window goes where it was placed last.
+  QWidget next;
+  next.resize(100, 100);
+  ReadFormPlacement(knot, next, true);
+  EXPECT_EQ(next.geometry(), QRect(30, 40, 320, 210));
+}
+
 }  // namespace
 }  // namespace corvina

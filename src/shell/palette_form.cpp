@@ -295,7 +295,7 @@ void TPaletteForm::Mirror() {
       auto *button = new TPaletteButtonWidget(*this, int(p), int(i), widget);
       button->setGeometry(b.Bounds);
       button->setText(b.Caption);
-      if (b.HasMenu) button->SetMenu(MakeMenu(b.Menu, button));
+      if (b.HasMenu) button->SetMenu(MakeMenu(b.Menu, button, b.ChoicesOf));
       widget->Buttons.push_back(button);
       button->show();
     }
@@ -309,11 +309,30 @@ void TPaletteForm::Mirror() {
   UpdateStates();
 }
 
-QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWidget *Parent) {
+QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWidget *Parent,
+                              TSubExecutablePaletteItem *ChoicesOf) {
   auto *menu = new QMenu(Parent);
   // Item hints show in the palette's hint window, as the buttons' do.
   if (m_strip.Options().ShowHints)
     connect(menu, &QMenu::hovered, this, [this, menu](QAction *Action) { MenuHint(menu, Action); });
+  // A command's choices may come from the desktop: asked afresh each time the menu opens,
+  // before it is shown, and never while the strip is rebuilt.
+  if (ChoicesOf)
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, ChoicesOf] {
+      for (QAction *action : menu->actions()) {
+        menu->removeAction(action);
+        if (action->parent() == menu) action->deleteLater();
+      }
+      AddEntries(menu, m_strip.Choices(ChoicesOf));
+    });
+  AddEntries(menu, Entries);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuShown(menu); });
+  connect(menu, &QMenu::aboutToHide, this, [this, menu] { MenuHidden(menu); });
+  return menu;
+}
+
+void TPaletteForm::AddEntries(QMenu *Menu, const std::vector<TPaletteMenuEntry> &Entries) {
+  QMenu *menu = Menu;
   std::map<int, QActionGroup *> groups;
   for (const TPaletteMenuEntry &entry : Entries) {
     if (entry.Separator) {
@@ -321,8 +340,8 @@ QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWi
       continue;
     }
     QAction *action;
-    if (!entry.Subs.empty()) {
-      QMenu *sub = MakeMenu(entry.Subs, menu);
+    if (!entry.Subs.empty() || entry.ChoicesOf) {
+      QMenu *sub = MakeMenu(entry.Subs, menu, entry.ChoicesOf);
       sub->setTitle(entry.Caption);
       action = menu->addMenu(sub);
     } else {
@@ -338,13 +357,10 @@ QMenu *TPaletteForm::MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWi
       if (!group) group = new QActionGroup(menu);
       group->addAction(action);
     }
-    if (entry.Subs.empty())
+    if (entry.Subs.empty() && !entry.ChoicesOf)
       connect(action, &QAction::triggered, this,
               [this, entry] { Post(m_strip.RequestFor(entry)); });
   }
-  connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuShown(menu); });
-  connect(menu, &QMenu::aboutToHide, this, [this, menu] { MenuHidden(menu); });
-  return menu;
 }
 
 void TPaletteForm::UpdateMenu(QMenu *Menu, const std::vector<TPaletteMenuEntry> &Entries) {

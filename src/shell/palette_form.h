@@ -128,7 +128,9 @@ class TPaletteForm : public QWidget {
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void ReadSettings();
   void Mirror();
-  QMenu *MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWidget *Parent);
+  QMenu *MakeMenu(const std::vector<TPaletteMenuEntry> &Entries, QWidget *Parent,
+                  TSubExecutablePaletteItem *ChoicesOf);
+  void AddEntries(QMenu *Menu, const std::vector<TPaletteMenuEntry> &Entries);
   void UpdateMenu(QMenu *Menu, const std::vector<TPaletteMenuEntry> &Entries);
   void MenuShown(QMenu *Menu);
   void MenuHidden(QMenu *Menu);

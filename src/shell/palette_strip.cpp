@@ -182,8 +182,9 @@ void TPaletteStrip::MakeButtons(TPalettePanel &Panel, TPaletteItem *Item,
       if (!hint.isEmpty()) b.Hint += QLatin1Char('\n') + hint;
     }
     if (part != TPaletteButtonPart::First) {
+      b.ChoicesOf = dynamic_cast<TSubExecutablePaletteItem *>(Item);
       b.Menu = MakeMenu(Item, Commands);
-      b.HasMenu = !b.Menu.empty();
+      b.HasMenu = !b.Menu.empty() || b.ChoicesOf;
     }
     Panel.Buttons.push_back(std::move(b));
     m_letters.push_back({letter, panelIndex, int(Panel.Buttons.size()) - 1});
@@ -193,22 +194,8 @@ void TPaletteStrip::MakeButtons(TPalettePanel &Panel, TPaletteItem *Item,
 std::vector<TPaletteMenuEntry> TPaletteStrip::MakeMenu(
     TPaletteItem *Item, const std::vector<TPaletteItem *> &Commands) {
   std::vector<TPaletteMenuEntry> menu;
-  if (auto *chooser = dynamic_cast<TSubExecutablePaletteItem *>(Item)) {
-    QStringList captions, values;
-    if (TVisualElement *element = StateElement()) chooser->GetChoices(element, captions, values);
-    for (int i = 0; i < captions.size() && i < values.size(); ++i) {
-      TPaletteMenuEntry entry;
-      // A choice without caption is a separator between choices.
-      entry.Separator = captions[i].isEmpty();
-      if (!entry.Separator) {
-        entry.Chooser = chooser;
-        entry.Caption = captions[i];
-        entry.Value = values[i];
-      }
-      menu.push_back(std::move(entry));
-    }
-    return menu;
-  }
+  // The choices of a sub-executable command come when its menu opens.
+  if (dynamic_cast<TSubExecutablePaletteItem *>(Item)) return menu;
   for (TPaletteItem *sub : Commands) {
     if (sub->Parent() != Item) continue;
     if ((sub->Flags() & pfNewColumn) && !menu.empty()) {
@@ -229,6 +216,27 @@ std::vector<TPaletteMenuEntry> TPaletteStrip::MakeMenu(
       if (!sub->Hint().isEmpty()) entry.Hint += QLatin1Char('\n') + sub->Hint();
     }
     entry.Subs = MakeMenu(sub, Commands);
+    entry.ChoicesOf = dynamic_cast<TSubExecutablePaletteItem *>(sub);
+    menu.push_back(std::move(entry));
+  }
+  return menu;
+}
+
+std::vector<TPaletteMenuEntry> TPaletteStrip::Choices(TSubExecutablePaletteItem *Chooser) const {
+  std::vector<TPaletteMenuEntry> menu;
+  TVisualElement *element = StateElement();
+  if (!Chooser || !element) return menu;
+  QStringList captions, values;
+  Chooser->GetChoices(element, captions, values);
+  for (int i = 0; i < captions.size() && i < values.size(); ++i) {
+    TPaletteMenuEntry entry;
+    // A choice without caption is a separator between choices.
+    entry.Separator = captions[i].isEmpty();
+    if (!entry.Separator) {
+      entry.Chooser = Chooser;
+      entry.Caption = captions[i];
+      entry.Value = values[i];
+    }
     menu.push_back(std::move(entry));
   }
   return menu;

@@ -37,6 +37,9 @@ struct TPaletteMenuEntry {
   bool Enabled = true;
   bool Checked = false;
   std::vector<TPaletteMenuEntry> Subs;
+  // A sub-executable command: its choices are its sub-menu, asked for when it opens
+  // (Choices); Subs stays empty.
+  TSubExecutablePaletteItem *ChoicesOf = nullptr;
 };
 
 // One button of a panel, with its place in the panel.
@@ -56,6 +59,9 @@ struct TPaletteButton {
   bool ShowsArrow = false;
   bool HasMenu = false;
   std::vector<TPaletteMenuEntry> Menu;
+  // A sub-executable command: the menu is its choices, asked for when it opens (Choices);
+  // Menu stays empty.
+  TSubExecutablePaletteItem *ChoicesOf = nullptr;
   QRect Bounds;  // in the panel
   int Column = 0;
   bool Enabled = true;
@@ -141,6 +147,11 @@ class TPaletteStrip {
   // The element that answers the command states: the focused element, or with a multiple
   // selection its first selected child.
   TVisualElement *StateElement() const;
+
+  // The menu of a sub-executable command's choices for the state element. The answer may
+  // come from the desktop (the programs for a file type) and change at any time, so it is
+  // asked only when the menu opens, never while the strip is built.
+  std::vector<TPaletteMenuEntry> Choices(TSubExecutablePaletteItem *Chooser) const;
 
   // Measures of the painters (pixels).
   static constexpr int kSmallImage = 16;

@@ -60,6 +60,10 @@ TEST_F(PaletteFormData, TheEditMenuListsTheProgramsAndAChoiceStartsEditingWithIt
   EXPECT_TRUE(upper->isEnabled());
   QMenu *menu = lower->Menu();
   ASSERT_NE(menu, nullptr);
+  // The programs are asked for when the menu opens.
+  menu->popup(lower->mapToGlobal(QPoint(0, lower->height())));
+  ProcessEvents();
+  ASSERT_TRUE(menu->isVisible());
   const QList<QAction *> actions = menu->actions();
   ASSERT_EQ(actions.size(), 4);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("Paint"));
@@ -68,9 +72,6 @@ TEST_F(PaletteFormData, TheEditMenuListsTheProgramsAndAChoiceStartsEditingWithIt
   EXPECT_EQ(actions[3]->text(), QStringLiteral("Open with..."));
 
   // The look, for the eye: the strip and the open menu.
-  menu->popup(lower->mapToGlobal(QPoint(0, lower->height())));
-  ProcessEvents();
-  ASSERT_TRUE(menu->isVisible());
   ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
   EXPECT_TRUE(form.grab().save(QDir(CORVINA_TEST_OUTPUT).filePath("palette_data_edit.png")));
   EXPECT_TRUE(menu->grab().save(QDir(CORVINA_TEST_OUTPUT).filePath("palette_data_edit_menu.png")));
@@ -103,6 +104,41 @@ TEST_F(PaletteFormData, TheEditMenuListsTheProgramsAndAChoiceStartsEditingWithIt
   ProcessEvents();
   EXPECT_TRUE(checked(DataElementsPalette().Bmp));
   EXPECT_FALSE(checked(DataElementsPalette().Png));
+}
+
+// The number of times the desktop was asked for the programs of a file type.
+int DesktopAsks() {
+  int n = 0;
+  for (const QString &event : FakeDesktop().Events) n += event.startsWith(QStringLiteral("apps "));
+  return n;
+}
+
+TEST_F(PaletteFormData, TheDesktopIsAskedForTheProgramsOnlyWhenTheMenuOpens) {
+  QMenu *menu = ButtonOf(DataElementsPalette().Edit, TPaletteButtonPart::Second)->Menu();
+  ASSERT_NE(menu, nullptr);
+  // Building the strip, rebuilding it for a focus change and for new states asks nothing.
+  form.Rebuild();
+  sheet.SetFocus(nullptr);
+  sheet.SetFocus(image);
+  ProcessEvents();
+  form.UpdateStates();
+  EXPECT_EQ(DesktopAsks(), 0) << FakeDesktop().Events.join(u'\n').toStdString();
+  // Each opening asks once, and shows what the desktop says then.
+  menu = ButtonOf(DataElementsPalette().Edit, TPaletteButtonPart::Second)->Menu();
+  ASSERT_NE(menu, nullptr);
+  for (int opening = 1; opening <= 2; ++opening) {
+    if (opening == 2)
+      FakeDesktop().Apps = {{QStringLiteral("org.example.Draw.desktop"), QStringLiteral("Draw")}};
+    menu->popup(QPoint(0, 0));
+    ProcessEvents();
+    EXPECT_EQ(DesktopAsks(), opening);
+    QStringList texts;
+    for (QAction *action : menu->actions()) texts << action->text();
+    EXPECT_EQ(texts, opening == 1 ? QStringList({"Paint", "Viewer", "", "Open with..."})
+                                  : QStringList({"Draw", "", "Open with..."}));
+    menu->hide();
+    ProcessEvents();
+  }
 }
 
 }  // namespace

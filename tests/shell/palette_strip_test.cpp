@@ -221,20 +221,25 @@ TEST_F(PaletteShapes, SplitButtonsAreTwoPartsWithOneLetterAndTheChoicesBelow) {
   EXPECT_FALSE(b[0].DropDownOnly);
   EXPECT_FALSE(b[0].HasMenu);
   EXPECT_TRUE(b[1].DropDownOnly);
-  ASSERT_EQ(b[1].Menu.size(), 2u);
-  EXPECT_EQ(b[1].Menu[1].Caption, QStringLiteral("Second"));
+  // The choices are asked for when the menu opens, not while the strip is built.
+  EXPECT_TRUE(b[1].HasMenu);
+  EXPECT_EQ(b[1].ChoicesOf, chooser);
+  EXPECT_TRUE(b[1].Menu.empty());
+  const std::vector<TPaletteMenuEntry> choices = strip.Choices(b[1].ChoicesOf);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[1].Caption, QStringLiteral("Second"));
   // The upper part runs the command; a choice runs the command with its value.
   EXPECT_EQ(strip.RequestFor(b[1], false).Item, nullptr);
   ASSERT_TRUE(strip.Execute(strip.RequestFor(b[0], false)));
   ASSERT_EQ(probe->Ran.size(), 1u);
   EXPECT_EQ(probe->Ran[0].Item, chooser);
-  ASSERT_TRUE(strip.Execute(strip.RequestFor(b[1].Menu[1])));
+  ASSERT_TRUE(strip.Execute(strip.RequestFor(choices[1])));
   EXPECT_EQ(chooser->Chosen, QStringList{QStringLiteral("2")});
   // A choice without caption is a separator, which runs nothing.
   chooser->ChoiceCaptions = {QStringLiteral("First"), QString(), QStringLiteral("Other...")};
   chooser->ChoiceValues = {QStringLiteral("1"), QString(), QStringLiteral("*")};
   Show();
-  const auto &menu = Panel().Buttons[1].Menu;
+  const auto menu = strip.Choices(Panel().Buttons[1].ChoicesOf);
   ASSERT_EQ(menu.size(), 3u);
   EXPECT_TRUE(menu[1].Separator);
   EXPECT_EQ(menu[1].Chooser, nullptr);

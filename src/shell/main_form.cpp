@@ -26,10 +26,13 @@
 #include "model/scheme_descriptor.h"
 #include "shell/app_actions.h"
 #include "shell/app_errors.h"
+#include "shell/app_web.h"
 #include "shell/documentor.h"
 #include "shell/edit_form.h"
 #include "shell/form_place.h"
 #include "shell/global.h"
+#include "shell/kind_icon.h"
+#include "shell/menu_hints.h"
 #include "shell/open_save_dialog.h"
 #include "shell/recent_files.h"
 #include "shell/recovery.h"
@@ -54,6 +57,10 @@ constexpr int kStrService = 2053;
 constexpr int kStrSettings = 2054;
 constexpr int kStrHelp = 2056;
 constexpr int kStrOnlineHelp = 2058;
+constexpr int kStrCheckUpdates = 2059;
+constexpr int kStrProgramPage = 2060;
+constexpr int kStrSendMessage = 2061;
+constexpr int kStrForum = 2062;
 constexpr int kStrWelcome = 7311;
 constexpr int kStrSettingsLater = 7312;
 constexpr int kStrSaveAsImage = 7313;
@@ -84,6 +91,7 @@ TMainForm::TMainForm(TGlobal &Global, bool ReadOnly, QWidget *Parent)
       m_viewerActions(new TViewerAppActions(this)),
       m_editorActions(new TEditorAppActions(this)),
       m_editForm(new TEditForm(this)),
+      m_menuHints(new TMenuHints(this)),
       m_pageLayout(
           QPageSize(QSize(210, 297), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
           QPageLayout::Portrait, QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter) {
@@ -197,7 +205,14 @@ void TMainForm::CreateMenus() {
   FileSaveAsImage =
       own(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [this] { SaveAsImageWithDialog(); });
   ToolsSettings = own(QKeySequence(), [this] { ShowSettingsNotice(); });
-  HelpOnlineHelp = own(QKeySequence(Qt::Key_F1), [] {});
+  HelpOnlineHelp =
+      own(QKeySequence(Qt::Key_F1), [this] { OpenWebPage(QStringLiteral("OnlineHelpPage")); });
+  HelpCheckUpdates = own(QKeySequence(), [this] {
+    TAppWeb::CheckForUpdates(this, m_global.Settings().General().Language().Value());
+  });
+  HelpProgramPage = own(QKeySequence(), [this] { OpenWebPage(QStringLiteral("HomePage")); });
+  HelpForum = own(QKeySequence(), [this] { OpenWebPage(QStringLiteral("ForumPage")); });
+  HelpSendMessage = own(QKeySequence(), [this] { OpenWebPage(QStringLiteral("CommunityPage")); });
 
   // File.
   miFile->addAction(m_editorActions->NewAction());
@@ -247,7 +262,16 @@ void TMainForm::CreateMenus() {
   // Help.
   miHelp->addAction(HelpOnlineHelp);
   miHelp->addSeparator();
+  for (QAction *a : {HelpCheckUpdates, HelpProgramPage, HelpForum, HelpSendMessage})
+    miHelp->addAction(a);
+  miHelp->addSeparator();
   miHelp->addAction(m_appActions->AboutAction());
+
+  for (QMenu *menu : {miFile, miEdit, miService, miView, miHelp}) m_menuHints->Watch(menu);
+}
+
+void TMainForm::OpenWebPage(const QString &Page) {
+  TAppWeb::OpenProductPage(Page, m_global.Settings().General().Language().Value());
 }
 
 void TMainForm::SetCaptions() {
@@ -264,8 +288,51 @@ void TMainForm::SetCaptions() {
   FileSaveAsImage->setText(l.LoadString(kStrSaveAsImage));
   ToolsSettings->setText(l.LoadString(kStrSettings));
   HelpOnlineHelp->setText(l.LoadString(kStrOnlineHelp));
+  HelpCheckUpdates->setText(l.LoadString(kStrCheckUpdates));
+  HelpProgramPage->setText(l.LoadString(kStrProgramPage));
+  HelpForum->setText(l.LoadString(kStrForum));
+  HelpSendMessage->setText(l.LoadString(kStrSendMessage));
+  SetHints();
   RebuildVerbs();
   if (windowTitle().isEmpty()) setWindowTitle(l.LoadString(kStrTitle));
+}
+
+void TMainForm::SetHints() {
+  const TLocalization &l = Localization();
+  TSheetForm &sheet = m_editForm->MainSheetForm();
+  TEditForm &edit = *m_editForm;
+  const std::pair<QAction *, int> hints[] = {
+      {m_editorActions->NewAction(), 7510},
+      {m_viewerActions->OpenAction(), 7511},
+      {m_editorActions->SaveAction(), 7512},
+      {m_editorActions->SaveAsAction(), 7513},
+      {FilePageSetup, 7514},
+      {FilePrint, 7515},
+      {m_appActions->ExitAction(), 7516},
+      {sheet.EditUndo, 7517},
+      {sheet.EditRedo, 7518},
+      {sheet.EditCut, 7519},
+      {sheet.EditCopy, 7520},
+      {sheet.EditCopyText, 7521},
+      {sheet.EditPaste, 7522},
+      {sheet.EditDelete, 7523},
+      {edit.EditFind, 7524},
+      {edit.EditFindNext, 7525},
+      {edit.EditReplace, 7526},
+      {sheet.EditReadOnly, 7527},
+      {sheet.EditSelectAll, 7528},
+      {edit.ToolsCheck, 7529},
+      {ToolsSettings, 7530},
+      {edit.ViewPalette, 7531},
+      {sheet.ViewNonPrintingCharacters, 7532},
+      {HelpOnlineHelp, 7533},
+      {HelpCheckUpdates, 7534},
+      {HelpProgramPage, 7535},
+      {HelpForum, 7536},
+      {HelpSendMessage, 7537},
+      {m_appActions->AboutAction(), 7538},
+  };
+  for (const auto &[action, id] : hints) action->setStatusTip(l.LoadString(id));
 }
 
 void TMainForm::OnLanguage(TItfObject *, int Kind, intptr_t, intptr_t) {
@@ -319,8 +386,14 @@ void TMainForm::RebuildVerbs() {
 }
 
 void TMainForm::FillRecentFiles() {
-  m_reopenFiller->Fill(m_recentFiles, miFile, nullptr, 6, false, false, m_recentLast,
-                       m_recentFirst);
+  // Each item shows the icon of the default document kind, from the desktop's icon theme
+  // when it has one.
+  const TSchemeDescriptor *kind = FirstDescriptor();
+  const QIcon icon = kind ? DocumentKindIcon(*kind) : QIcon();
+  m_reopenFiller->Fill(
+      m_recentFiles, miFile,
+      [icon](TReopenFilesMenuFiller *, const QString &, QAction *Item) { Item->setIcon(icon); }, 6,
+      false, false, m_recentLast, m_recentFirst);
   // The range has its two separators; without files one is enough.
   m_recentLast->setVisible(!m_recentFiles->FileNames().isEmpty());
 }
@@ -347,16 +420,7 @@ void TMainForm::Start() {
 namespace {
 
 // The getting-started page: the program's README until there is a page.
-QString GettingStartedAddress() {
-  for (const QString &folder :
-       {QCoreApplication::applicationDirPath(),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/corvina"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/..")}) {
-    const QString file = QDir(folder).absoluteFilePath(QStringLiteral("README.md"));
-    if (QFileInfo(file).isFile()) return QDir::cleanPath(file);
-  }
-  return QStringLiteral("README.md");
-}
+QString GettingStartedAddress() { return DocumentationFile(QStringLiteral("README.md")); }
 
 }  // namespace
 

@@ -24,6 +24,7 @@ class TRecoveryStore;
 class TDocumentor;
 class TEditForm;
 class TEditorAppActions;
+class TMenuHints;
 class TFormPlace;
 class TGlobal;
 class TOpenSaveDialog;
@@ -84,6 +85,12 @@ class TMainForm : public QMainWindow {
   QAction *FileSaveAsImage;
   QAction *ToolsSettings;
   QAction *HelpOnlineHelp;
+  QAction *HelpCheckUpdates;
+  QAction *HelpProgramPage;
+  QAction *HelpForum;
+  QAction *HelpSendMessage;
+  // The hints of the menu items (tmMenuItemHint and the hint window).
+  TMenuHints &MenuHints() const { return *m_menuHints; }
 
  protected:
   void showEvent(QShowEvent *Event) override;
@@ -94,6 +101,8 @@ class TMainForm : public QMainWindow {
  private:
   void CreateMenus();
   void SetCaptions();
+  void SetHints();
+  void OpenWebPage(const QString &Page);
   void OnLanguage(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void ApplyBackupOption();
@@ -123,6 +132,7 @@ class TMainForm : public QMainWindow {
   TViewerAppActions *m_viewerActions;
   TEditorAppActions *m_editorActions;
   TEditForm *m_editForm;
+  TMenuHints *m_menuHints;
   QAction *m_recentFirst;
   QAction *m_recentLast;
   std::vector<QAction *> m_verbs;

@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <cmath>
 
 #include "editor/canvas/sheet_settings.h"
 #include "editor/sheet/sheet.h"
@@ -15,10 +14,12 @@
 #include "foundation/error.h"
 #include "foundation/localization.h"
 #include "model/busy_cursor.h"
+#include "model/scheme_descriptor.h"
 #include "shell/documentor.h"
 #include "shell/global.h"
 #include "shell/main_form.h"
 #include "shell/open_save_dialog.h"
+#include "shell/printout.h"
 #include "shell/scheme_document.h"
 #include "shell/settings_tree.h"
 
@@ -33,8 +34,7 @@ constexpr int kWholeContent = vpInactive | vpNoMarks | vpNoTextSelection | vpNoC
 }  // namespace
 
 int TMainForm::PageCount(int ContentHeight, int PageHeight) {
-  if (PageHeight <= 0 || ContentHeight <= 0) return 1;
-  return (ContentHeight + PageHeight - 1) / PageHeight;
+  return TPrintout::PageCount(ContentHeight, PageHeight);
 }
 
 bool TMainForm::SaveAsImage(const QString &FileName) {
@@ -79,32 +79,26 @@ void TMainForm::Print() {
 void TMainForm::PrintTo(QPrinter &Printer) {
   TSchemeDocument *document = CurrentDocument();
   TSheet *sheet = document ? document->MainSheet() : nullptr;
-  if (!sheet) return;
+  auto *content =
+      sheet
+          ? dynamic_cast<TVisualElement *>(document->Kind().MainElement(&document->ContentScheme()))
+          : nullptr;
+  if (!content || content->Sheet() != sheet) return;
   const TBusyCursor busy;
+  sheet->CloseEditing();
   // The page layout's margins are the only margins: the painter works on the whole page.
   Printer.setFullPage(true);
   const QRect page = Printer.pageLayout().paintRectPixels(Printer.resolution());
   const double screenDpi = QGuiApplication::primaryScreen()
                                ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
                                : 96.0;
-  double scale =
-      Printer.resolution() / screenDpi * m_global.Settings().Print().Scale().Value() / 100.0;
-  const int width = sheet->DocumentWidth();
-  const int height = sheet->DocumentHeight();
-  // Content wider than the page is scaled down to fit rather than cut off.
-  if (width * scale > page.width() && width > 0) scale = page.width() / double(width);
-  const int pageHeight = std::max(1, int(std::floor(page.height() / scale)));
-  const int pages = PageCount(height, pageHeight);
+  TPrintout printout(*sheet, *content, m_global.Settings().Print(), page, Printer.resolution(),
+                     screenDpi);
   QPainter painter(&Printer);
+  const int pages = printout.PageCount();
   for (int i = 0; i < pages; ++i) {
     if (i > 0) Printer.newPage();
-    painter.save();
-    painter.setClipRect(page);
-    painter.translate(page.topLeft());
-    painter.scale(scale, scale);
-    painter.translate(0, -i * pageHeight);
-    sheet->Paint(painter, QRect(0, i * pageHeight, width, pageHeight), kWholeContent);
-    painter.restore();
+    printout.PaintPage(painter, i);
   }
 }
 

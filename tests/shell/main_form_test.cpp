@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <map>
 
@@ -19,20 +23,25 @@
 #include "database/corvina_root.h"
 #include "database/corvina_scheme.h"
 #include "database/field_definition_units.h"
+#include "editor/canvas/sheet_settings.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
 #include "editor/elements/comment_elements.h"
 #include "editor/sheet/sheet.h"
+#include "editor/sheet/visual_element.h"
 #include "editor/window/sheet_form.h"
 #include "foundation/knot.h"
 #include "foundation/undo_redo.h"
 #include "model/scheme.h"
 #include "shell/app_errors.h"
+#include "shell/app_web.h"
 #include "shell/documentor.h"
 #include "shell/edit_form.h"
 #include "shell/global.h"
+#include "shell/printout.h"
 #include "shell/scheme_document.h"
 #include "shell/session_file.h"
+#include "shell/settings_tree.h"
 #include "test_files.h"
 
 namespace corvina {
@@ -140,6 +149,60 @@ TEST_F(MainForm, MenusAndKeys) {
   EXPECT_EQ(form->FileSaveAsImage->shortcut(), QKeySequence("Ctrl+Shift+I"));
 }
 
+TEST_F(MainForm, EveryMenuItemHasAHintInTheUsersLanguage) {
+  const QString file = Copy("a.cvn");
+  auto form = Open({file});
+  form->Documentor().CloseAll();  // the file goes into the recent list
+  ProcessEvents();
+  auto missing = [&] {
+    QStringList list;
+    for (QMenu *menu : {form->miFile, form->miEdit, form->miService, form->miView, form->miHelp})
+      for (QAction *a : menu->actions())
+        if (a->isVisible() && !a->isSeparator() && a->statusTip().isEmpty()) list << a->text();
+    return list;
+  };
+  EXPECT_EQ(missing(), QStringList());
+  EXPECT_EQ(form->FilePrint->statusTip(), QStringLiteral("Print the document"));
+  // A recent file's hint is its full name.
+  QStringList recent;
+  for (QAction *a : form->miFile->actions())
+    if (a->data().toString() == file) recent << a->statusTip();
+  EXPECT_EQ(recent, QStringList({file}));
+  // The Help menu's items in order.
+  QStringList help;
+  for (QAction *a : form->miHelp->actions())
+    if (!a->isSeparator()) help << a->text();
+  EXPECT_EQ(help, QStringList({"Online Help", "Check for Updates", "Program Home Page",
+                               "Program Forum", "Contact Developers", "About"}));
+  // Another language re-captions the hints too.
+  global->Settings().General().Language().SetValue(QStringLiteral("DEU"));
+  ProcessEvents();
+  EXPECT_EQ(form->FilePrint->statusTip(), QStringLiteral("Das Dokument drucken"));
+  EXPECT_EQ(missing(), QStringList());
+  global->Settings().General().Language().SetValue(QString());
+  ProcessEvents();
+  EXPECT_EQ(form->FilePrint->statusTip(), QStringLiteral("Print the document"));
+}
+
+TEST_F(MainForm, TheHelpMenusPagesOpenFromTheInformationDocument) {
+  auto form = Open();
+  const auto savedOpen = TAppWeb::OpenAddress;
+  QStringList opened;
+  TAppWeb::OpenAddress = [&](const QString &Address) {
+    opened << Address;
+    return true;
+  };
+  for (QAction *a :
+       {form->HelpOnlineHelp, form->HelpProgramPage, form->HelpForum, form->HelpSendMessage})
+    a->trigger();
+  TAppWeb::OpenAddress = savedOpen;
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  ASSERT_EQ(opened.size(), 4);
+  // Until the program has pages of its own, each is its README.
+  for (const QString &address : opened)
+    EXPECT_TRUE(address.endsWith("/README.md")) << address.toStdString();
+}
+
 TEST_F(MainForm, TheFirstStartWelcomesOnceAndOutsideTheHistory) {
   {
     auto form = Open();
@@ -201,6 +264,20 @@ TEST_F(MainForm, ClosingSavesTheSessionState) {
   EXPECT_FALSE(form->EditForm().ViewPalette->isChecked());
 }
 
+TEST_F(MainForm, RecentFilesShowTheDocumentIcon) {
+  const QString a = Copy("a.cvn");
+  auto form = Open({a});
+  ASSERT_NE(form->CurrentDocument(), nullptr);
+  form->Documentor().CloseAll();
+  ProcessEvents();
+  QList<QAction *> recent;
+  for (QAction *item : form->miFile->actions())
+    if (item->data().toString() == a) recent << item;
+  ASSERT_EQ(recent.size(), 1);
+  EXPECT_EQ(recent[0]->text(), QStringLiteral("a"));
+  EXPECT_FALSE(recent[0]->icon().isNull());
+}
+
 TEST_F(MainForm, DroppedFilesOpenTheFirstAndStartTheOthers) {
   auto form = Open();
   QStringList started;
@@ -247,6 +324,84 @@ TEST_F(MainForm, ThePictureAndThePrintoutOfTheDocument) {
                {1000, 100, 10}, {1001, 100, 11}, {50, 0, 1}};
   for (const auto &c : cases)
     EXPECT_EQ(TMainForm::PageCount(c.Content, c.Page), c.Pages) << c.Content << "/" << c.Page;
+}
+
+// The pages of a PDF file.
+int PdfPages(const QString &File) {
+  const QString text = QString::fromLatin1(ReadAll(File));
+  return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+TEST_F(MainForm, ThePrintoutTakesThePrintFontSizeAndGivesTheDocumentBack) {
+  const QString file = Copy("a.cvn");
+  auto form = Open({file});
+  TSchemeDocument *document = form->CurrentDocument();
+  ASSERT_NE(document, nullptr);
+  TSheet *sheet = document->MainSheet();
+  TContentElement *content = Root(*form)->Content();
+  sheet->SetViewSize(QSize(600, 400));
+  const QSize size(sheet->DocumentWidth(), sheet->DocumentHeight());
+  TVisualElement *focused = sheet->Focused();
+  ASSERT_NE(focused, nullptr);
+  const QRect page(40, 50, 700, 1000);
+  const QRgb grey = qRgb(128, 128, 128);
+  TPrintSettings &print = global->Settings().Print();
+  sheet->Settings().NonPrintingCharacters().SetValue(true);
+  std::vector<int> heights;
+  for (int step : {fssNormal, fssLarge, fssGreat}) {
+    print.FontSize().SetValue(step);
+    {
+      TPrintout printout(*sheet, *content, print, page, 192, 96);
+      TSheetSettings &settings = printout.Sheet().Settings();
+      EXPECT_EQ(content->Sheet(), &printout.Sheet());
+      EXPECT_EQ(settings.FontSize().Value(), step);
+      EXPECT_EQ(settings.Theme().Value(), print.Theme().Value());
+      EXPECT_TRUE(settings.NonPrintingCharacters().Value());
+      EXPECT_FALSE(settings.IncreaseWorkspaceHeight().Value());
+      // At twice the screen's resolution and the default 50 percent, a unit is a pixel; the
+      // sheet is laid out as wide as the page, and what is wider is scaled down to fit.
+      EXPECT_LE(printout.Scale(), 1.0);
+      EXPECT_GT(printout.Scale(), 0.95);
+      EXPECT_LE(printout.Sheet().DocumentWidth() * printout.Scale(), page.width() + 0.01);
+      heights.push_back(printout.Sheet().DocumentHeight());
+      QImage image(800, 1100, QImage::Format_RGB32);
+      image.fill(grey);
+      QPainter painter(&image);
+      printout.PaintPage(painter, 0);
+      painter.end();
+      // The page is painted inside its rectangle only.
+      EXPECT_EQ(image.pixel(page.left() - 1, page.top() + 5), grey);
+      EXPECT_EQ(image.pixel(page.left() + 5, page.top() - 1), grey);
+      EXPECT_NE(image.pixel(page.left() + 1, page.top() + 1), grey);
+      ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
+      image.save(QDir(CORVINA_TEST_OUTPUT).filePath(QStringLiteral("printout_%1.png").arg(step)));
+    }
+    // The content is back, laid out as before, with its focus.
+    EXPECT_EQ(content->Sheet(), sheet);
+    EXPECT_EQ(QSize(sheet->DocumentWidth(), sheet->DocumentHeight()), size);
+    EXPECT_EQ(sheet->Focused(), focused);
+  }
+  ASSERT_EQ(heights.size(), 3u);
+  EXPECT_LT(heights[0], heights[1]);
+  EXPECT_LT(heights[1], heights[2]);
+
+  // Printed to PDF at the great size and full scale: one PDF page per page of the printout.
+  print.Scale().SetValue(100);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = QDir(dir.path()).filePath("great.pdf");
+  printer.setOutputFileName(pdf);
+  int pages = 0;
+  {
+    printer.setFullPage(true);
+    TPrintout printout(
+        *sheet, *content, print, printer.pageLayout().paintRectPixels(printer.resolution()),
+        printer.resolution(), QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    pages = printout.PageCount();
+  }
+  form->PrintTo(printer);
+  EXPECT_EQ(PdfPages(pdf), pages);
+  EXPECT_EQ(content->Sheet(), sheet);
 }
 
 TEST_F(MainForm, BatchRunsOpenReportAndSaveOnlySoundFiles) {

@@ -80,10 +80,6 @@ int main(int argc, char *argv[]) {
   corvina::InstallEditorHooks();
   corvina::RegisterEditorUnits();
   corvina::RegisterDatabaseUnits();
-#ifndef NDEBUG
-  for (const QString &name : corvina::MissingHooks())
-    qWarning("No hooks installed for the seam %s", qPrintable(name));
-#endif
 
   // Settings, session files and the language, before any window.
   corvina::TGlobal global(QApplication::arguments().mid(1));
@@ -103,6 +99,11 @@ int main(int argc, char *argv[]) {
   }
 
   corvina::TMainForm form(global, options.ReadOnly);
+#ifndef NDEBUG
+  // After the main window, which installs the seams of the shell.
+  for (const QString &name : corvina::MissingHooks())
+    qWarning("No hooks installed for the seam %s", qPrintable(name));
+#endif
   TQuitAfterPaint quitter(form);
   if (options.QuitAfterFirstPaint)
     form.EditForm().MainSheetForm().Box().viewport()->installEventFilter(&quitter);

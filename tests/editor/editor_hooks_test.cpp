@@ -17,7 +17,7 @@ namespace {
 // Seams whose part is not built yet. Whoever builds the part installs its hooks in
 // InstallEditorHooks or in the shell's installer (the settings page: the main window) and
 // takes the seam's name off this list.
-const QStringList kNotYetProvided = {QStringLiteral("SheetSetUp"), QStringLiteral("SettingsPage")};
+const QStringList kNotYetProvided = {QStringLiteral("SettingsPage")};
 
 TEST(EditorHooks, InstallerFillsEverySeamBelowTheEditor) {
   // Touch each seam so its library unit is linked in whatever the other tests use.

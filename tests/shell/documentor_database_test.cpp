@@ -11,6 +11,8 @@
 #include "editor/elements/comment_elements.h"
 #include "editor/log/log_root.h"
 #include "editor/sheet/sheet.h"
+#include "editor/sheet/visual_element.h"
+#include "foundation/knot.h"
 #include "shell/recovery.h"
 
 namespace corvina {
@@ -49,6 +51,36 @@ TEST_F(DatabaseDocumentor, ANewDatabaseIsTitledWithItsKindAndShowsItsContent) {
   EXPECT_EQ(documentor.Title(), "Table - Corvina");
   ASSERT_NE(Current()->MainSheet(), nullptr);
   EXPECT_EQ(Content()->Sheet(), Current()->MainSheet());
+  // The sheet's standard set-up: the content takes the focus, ready for typing and for the
+  // palette's commands.
+  EXPECT_EQ(Current()->MainSheet()->Focused(), Content());
+}
+
+TEST_F(DatabaseDocumentor, AnOpenedDatabaseStartsWithTheFocusInItsContent) {
+  ASSERT_TRUE(documentor.Open(Books()));
+  TVisualElement *focused = Current()->MainSheet()->Focused();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused == Content() || Content()->IsAncestorOf(focused));
+}
+
+TEST_F(DatabaseDocumentor, TheViewStateOfADatabaseBringsTheFocusBack) {
+  ASSERT_TRUE(documentor.Open(Books()));
+  TSheet *sheet = Current()->MainSheet();
+  // The last element of the content that can take the focus: deep inside a record.
+  TVisualElement *last = nullptr;
+  for (TNode *n = Content(); n; n = n->NextInTree())
+    if (auto *e = dynamic_cast<TVisualElement *>(n);
+        e && Content()->IsAncestorOf(e) && (e->Options() & voFocusable) && e->IsVisible())
+      last = e;
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(last, Content());
+  sheet->SetFocus(last);
+  ASSERT_EQ(sheet->Focused(), last);
+  TKnot state;
+  sheet->SaveViewState(state);
+  sheet->SetFocus(Content());
+  sheet->RestoreViewState(state);
+  EXPECT_EQ(sheet->Focused(), last);
 }
 
 TEST_F(DatabaseDocumentor, OpenedAndSavedByteForByteWithItsBackup) {

@@ -35,10 +35,11 @@ TElement *ElementAt(TNode *Root, int Index) {
 
 }  // namespace
 
+// The top of the shown document's tree, where SaveViewState counts from. The element on the
+// sheet may be a part of a larger tree: a database document shows its content, not its root.
 TVisualElement *TSheet::DocumentRoot() const {
-  for (TVisualElement *c = m_root->FirstChild(); c; c = c->NextSibling())
-    if (!c->Parent()) return c;
-  return nullptr;
+  TVisualElement *shown = m_root->FirstChild();
+  return shown ? dynamic_cast<TVisualElement *>(shown->Root()) : nullptr;
 }
 
 void TSheet::SaveViewState(TKnot &Knot) {

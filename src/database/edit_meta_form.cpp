@@ -378,7 +378,10 @@ void EditStructure(TCorvinaRoot &Root, QWidget *Owner) {
   std::unique_ptr<TKnot> knot = SaveTextCopy(*Root.Meta());
   const bool hasRecords = Root.Content()->RecordCount() > 0;
   QStringList olds, news;
-  TSheetSettings *settings = Root.Sheet() ? &Root.Sheet()->Settings() : nullptr;
+  // The window follows the settings (text size, theme) of the sheet that shows the content;
+  // the root itself is not on a sheet.
+  TSheet *shown = Root.Content()->Sheet() ? Root.Content()->Sheet() : Root.Sheet();
+  TSheetSettings *settings = shown ? &shown->Settings() : nullptr;
   if (!RunStructureWindow(Owner, *knot, hasRecords, olds, news, settings)) return;
   auto operation = std::make_unique<TEditMetaOperation>(&Root, *knot, olds, news);
   operation.release()->Perform();

@@ -214,6 +214,9 @@ TEST_F(StructureWindowTest, TheContentRunsTheStructureCommand) {
   StructureWindowRunner = [&](TEditMetaForm &Form) {
     ++opened;
     EXPECT_EQ(Form.OpeningFields().size(), 2u);
+    // The window shows the structure with the settings of the document's sheet (its text
+    // size among them).
+    EXPECT_EQ(&Form.Sheet().Settings(), &sheet.Settings());
   };
   EXPECT_TRUE(RunPaletteItem(command, Content(), false));
   EXPECT_EQ(opened, 1);

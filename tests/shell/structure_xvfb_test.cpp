@@ -19,6 +19,7 @@
 #include "database/field_definitions.h"
 #include "database/meta_element.h"
 #include "database/record_element.h"
+#include "editor/canvas/sheet_settings.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
 #include "editor/elements/name_field.h"
@@ -33,6 +34,7 @@
 #include "shell/main_form.h"
 #include "shell/palette_form.h"
 #include "shell/scheme_document.h"
+#include "shell/settings_tree.h"
 #include "xvfb_harness.h"
 
 namespace corvina {
@@ -125,6 +127,18 @@ void Type(const QString &Text) {
   xvfb::XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
 }
 
+// Screenshots of Window at the three text sizes of Settings ("Name_normal", "_large",
+// "_great", with Suffix); the size is normal again afterwards.
+void ScreenshotsAtTextSizes(const QWidget &Window, TSheetSettings &Settings, const QString &Name,
+                            const QString &Suffix) {
+  const char *sizes[] = {"normal", "large", "great"};
+  for (int step = fssGreat; step >= fssNormal; --step) {
+    Settings.FontSize().SetValue(step);
+    Settle(400);
+    xvfb::Screenshot(Window, QStringLiteral("%1_%2%3.png").arg(Name, sizes[step], Suffix));
+  }
+}
+
 QString SavedText(TScheme &Scheme) {
   TKnot knot;
   Scheme.SaveToKnot(Scheme.Root(), fmDocument, kDocumentSaveOptions, knot);
@@ -155,10 +169,11 @@ bool RecordsAre(TCorvinaRoot &Root, const QStringList &Names) {
 // What the user does in the structure window: adds a text field from the tool bar, renames
 // it "Author" (with a typo fixed by Backspace), closes the window and applies the change
 // with Enter in the changing dialog.
-void AddAuthor(TEditMetaForm &Window, const QString &Suffix, bool &Done) {
+void AddAuthor(TEditMetaForm &Window, TSheetSettings &Settings, const QString &Suffix, bool &Done) {
   Settle(400);
   xvfb::Screenshot(Window, "structure_2_window" + Suffix + ".png");
   FocusWindow(Window);
+  EXPECT_EQ(&Window.Sheet().Settings(), &Settings) << "the text size of the program's settings";
   EXPECT_FALSE(Window.WasEmpty());
   EXPECT_TRUE(Window.HasRecords());
 
@@ -190,8 +205,7 @@ void AddAuthor(TEditMetaForm &Window, const QString &Suffix, bool &Done) {
   xvfb::Keys({QStringLiteral("Return")});
   ASSERT_TRUE(WaitFor([&] { return added->NameText() == QStringLiteral("Author"); }))
       << added->NameText().toStdString();
-  Settle(400);
-  xvfb::Screenshot(Window, "structure_4_named" + Suffix + ".png");
+  ScreenshotsAtTextSizes(Window, Settings, QStringLiteral("structure_4_named"), Suffix);
 
   // Closing asks what to do with the change: nothing was deleted, so only the picture and
   // the buttons show; Enter applies.
@@ -248,6 +262,7 @@ TEST(DISABLED_StructureInX, AFieldAddedInTheWindowReachesEveryRecordAndUndoTakes
   const QString savedBefore = SavedText(scheme);
   Settle(400);
   const QString suffix = form.devicePixelRatioF() > 1.5 ? QStringLiteral("_x2") : QString();
+  TSheetSettings &settings = global.Settings().Sheet();
   FocusWindow(form);
 
   // The caret in the text after the last record: the palette offers "Structure".
@@ -270,7 +285,7 @@ TEST(DISABLED_StructureInX, AFieldAddedInTheWindowReachesEveryRecordAndUndoTakes
   bool done = false;
   WhenReady(
       "the structure window", [] { return ModalWindow<TEditMetaForm>() != nullptr; },
-      [&] { AddAuthor(*ModalWindow<TEditMetaForm>(), suffix, done); });
+      [&] { AddAuthor(*ModalWindow<TEditMetaForm>(), settings, suffix, done); });
   xvfb::ClickAt(Centre(structure));
   ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }, 40000));
 
@@ -280,8 +295,7 @@ TEST(DISABLED_StructureInX, AFieldAddedInTheWindowReachesEveryRecordAndUndoTakes
   ASSERT_TRUE(WaitFor([&] { return RecordsAre(*root, after); }));
   for (TElement_Record *record : Records(*root)) EXPECT_EQ(record->FieldValueText(2), QString());
   EXPECT_TRUE(form.CurrentDocument()->Modified());
-  Settle(500);
-  xvfb::Screenshot(form, "structure_6_applied" + suffix + ".png");
+  ScreenshotsAtTextSizes(form, settings, QStringLiteral("structure_6_applied"), suffix);
 
   // One undo in the main window brings the document back exactly; redo applies it again.
   FocusWindow(form);

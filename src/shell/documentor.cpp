@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
 #include "foundation/error.h"
 #include "foundation/heap_policy.h"
@@ -292,7 +293,15 @@ bool TDocumentor::OpenFromCommandLine() {
       }
     }
     bool opened = false;
-    for (const QString &name : names) opened = Open(name) || opened;
+    for (const QString &name : names) {
+      // A file that is open already (its recovered copy, taken at the start before the
+      // command line) is not opened again: that would ask to throw the recovered changes
+      // away for the file as it was before the crash.
+      const bool open = std::any_of(m_documents.begin(), m_documents.end(), [&](const auto &D) {
+        return !D->FileName().isEmpty() && AbsoluteName(D->FileName()) == name;
+      });
+      opened = (open || Open(name)) || opened;
+    }
     return opened;
   });
 }

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "documentor_fixture.h"
+#include "shell/command_line.h"
 #include "shell/recovery.h"
 
 namespace corvina {
@@ -318,6 +319,32 @@ TEST_F(Recovery, DiscardedOffersAreDeleted) {
   EXPECT_TRUE(RecoveryFiles().isEmpty());
   EXPECT_EQ(QDir(File("Recovery")).entryList({"session-*"}).size(), 1)
       << "the dead run's marker went with its last copy";
+}
+
+// The program is started again with the file it was editing: the recovered copy of that file
+// is the document, and the command line does not open the file over it.
+TEST_F(Recovery, TheRecoveredFileIsNotOpenedAgainFromTheCommandLine) {
+  WriteDocument(File("a.tdoc"), "A");
+  ASSERT_TRUE(documentor.Open(File("a.tdoc")));
+  Edit("typed before the crash");
+  autosave->WriteNow();
+  autosave->Flush();
+  autosave.reset();
+  store.reset();
+  Current()->UndoRedo().SetModified(false);
+  documentor.CloseAll();
+  Start();
+  TCommandLine line({File("a.tdoc")});
+  documentor.SetCommandLine(&line);
+  offerAnswers = {TRecoveryAnswer::Open};
+  documentor.Start();
+  EXPECT_EQ(offered, QStringList{"a"});
+  EXPECT_TRUE(asked.empty()) << "asked to drop the recovered changes";
+  ASSERT_EQ(documentor.DocumentCount(), 1);
+  EXPECT_EQ(Current()->FileName(), File("a.tdoc"));
+  EXPECT_TRUE(Current()->Modified());
+  EXPECT_EQ(Root()->Text, "typed before the crash");
+  EXPECT_EQ(FileText(File("a.tdoc")), "A");
 }
 
 TEST_F(Recovery, ADamagedCopyIsReportedAndNotOpened) {

@@ -47,7 +47,9 @@ bool TOpenSaveDialog::Accept(TFileDialogKind Kind, const QStringList &Chosen) {
 void TOpenSaveDialog::ApplySetup(QFileDialog &Dialog, const TFileDialogSetup &Setup) {
   Dialog.setOption(QFileDialog::DontUseNativeDialog);
   Dialog.setOption(QFileDialog::DontConfirmOverwrite, !Setup.ConfirmOverwrite);
-  Dialog.setWindowTitle(Setup.Title);
+  // Without a title of the caller's, the dialog keeps the platform's own ("Save As", "Open"):
+  // an empty title would leave the window without a name.
+  if (!Setup.Title.isEmpty()) Dialog.setWindowTitle(Setup.Title);
   Dialog.setAcceptMode(Setup.AcceptMode);
   Dialog.setFileMode(Setup.FileMode);
   if (!Setup.NameFilters.isEmpty()) Dialog.setNameFilters(Setup.NameFilters);

@@ -112,6 +112,15 @@ TEST_F(OpenSaveDialogTest, QtDialogReceivesTheSetup) {
   EXPECT_EQ(qt.defaultSuffix(), "png");
 }
 
+TEST_F(OpenSaveDialogTest, ADialogWithoutATitleKeepsThePlatformsOwn) {
+  dialog.Title.clear();
+  for (const TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
+    QFileDialog qt;
+    TOpenSaveDialog::ApplySetup(qt, dialog.Setup(kind));
+    EXPECT_FALSE(qt.windowTitle().isEmpty()) << int(kind);
+  }
+}
+
 TEST_F(OpenSaveDialogTest, AcceptTakesTheChosenFiles) {
   EXPECT_FALSE(dialog.Accept(TFileDialogKind::Open, {}));
   EXPECT_EQ(dialog.FileName, "/d/Report.png");

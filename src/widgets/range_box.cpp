@@ -234,6 +234,8 @@ void TRangeBox::scrollContentsBy(int Dx, int Dy) {
 
 bool TRangeBox::focusNextPrevChild(bool Next) {
   if (m_options & rboWantTab) return false;
+  // Called for the Tab keys this box receives: the client moves between its own parts first.
+  if (m_client && m_client->BoxTab(Next)) return true;
   return QAbstractScrollArea::focusNextPrevChild(Next);
 }
 

@@ -51,6 +51,9 @@ class TRangeBoxClient {
   virtual void BoxResized(QSize ClientSize) = 0;
   // The user moved the scroll position (scroll bars, wheel, keys of the bars).
   virtual void BoxScrolled(QPoint Position) = 0;
+  // Tab (Next) or Shift+Tab while the box does not want Tab: true when the client moved
+  // within itself; otherwise the input focus goes to the next control of the window.
+  virtual bool BoxTab(bool /*Next*/) { return false; }
 };
 
 // The area scrolls by pixels: the range is the content size, the position the content point

@@ -439,11 +439,23 @@ void TSheet::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
-void TSheet::MoveFocus(bool Horizontal, bool Forward) {
-  if (!m_focused) return;
+bool TSheet::MoveFocus(bool Horizontal, bool Forward) {
+  if (!m_focused) return false;
   TVisualElement *fromChild = nullptr;
   TVisualElement *next = m_focused->FindNextFocusable(Horizontal, Forward, fromChild, false, true);
-  if (next) next->TakeFocus(Horizontal, Forward, QString(), fromChild, std::nullopt);
+  if (!next) return false;
+  TVisualElement *before = m_focused;
+  next->TakeFocus(Horizontal, Forward, QString(), fromChild, std::nullopt);
+  return m_focused != before;
+}
+
+bool TSheet::TabKey(bool Forward) {
+  int key = Forward ? Qt::Key_Tab : Qt::Key_Backtab;
+  KeyDown(key, Forward ? Qt::NoModifier : Qt::ShiftModifier);
+  if (!key) return true;
+  const auto watch =
+      qScopeGuard([this, kind = m_caretKind, rect = m_caretRect] { WatchUserCaret(kind, rect); });
+  return MoveFocus(true, Forward);
 }
 
 bool TSheet::KeyPress(QChar Char) {

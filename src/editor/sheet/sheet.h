@@ -144,6 +144,11 @@ class TSheet : public TItfObject {
   // A typed character; returns whether someone consumed it (the window beeps otherwise).
   bool KeyPress(QChar Char);
   void KeyUp(int &Key, Qt::KeyboardModifiers Shift);
+  // Tab (Forward) or Shift+Tab that no text types: the focused element may take it (a table
+  // cell moves to the next cell), else the focus moves to the next or previous focusable
+  // element, as Right and Left do at a text's edge. False when nothing took it and there is
+  // nowhere to go, so that the window can move the input focus to its next control.
+  bool TabKey(bool Forward);
 
   // Mouse input from the window, in sheet coordinates.
   void MouseDown(QPoint Point, bool Left, bool Alt, bool Ctrl, bool Shift, bool Fourfold,
@@ -213,7 +218,8 @@ class TSheet : public TItfObject {
  private:
   // Paints Rect of the tree, the focus frame and the inactive look onto the canvas.
   void PaintOnCanvas(const QRect &Rect, int Flags);
-  void MoveFocus(bool Horizontal, bool Forward);
+  // Whether the focus moved.
+  bool MoveFocus(bool Horizontal, bool Forward);
   // Takes Element off the marked list, searching from its end.
   void ForgetMark(TVisualElement *Element);
   // Input that moved a text caret was the user's: the button timer starts again.

@@ -612,6 +612,12 @@ void TSheetForm::BoxScrolled(QPoint Position) {
   m_inBoxScroll = false;
 }
 
+bool TSheetForm::BoxTab(bool Next) {
+  // Tab moves between the elements of the sheet (a record's fields, a table's cells) and
+  // leaves the sheet for the window's next control only from its last element.
+  return m_sheet && !m_destroying && m_sheet->TabKey(Next);
+}
+
 void TSheetForm::BoxPaint(QPainter &Painter, const QRect &Rect) {
   if (m_sheet) {
     TSheetCanvas &canvas = m_sheet->Canvas();

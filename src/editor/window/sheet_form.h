@@ -102,6 +102,7 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
   void BoxFocusChanged(bool In, Qt::FocusReason Reason) override;
   void BoxResized(QSize ClientSize) override;
   void BoxScrolled(QPoint Position) override;
+  bool BoxTab(bool Next) override;
 
   void OnSheet(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   void OnHistory(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);

@@ -65,37 +65,116 @@ QPoint ScreenPoint(const QWidget *Widget, QPoint Point) {
   return (QPointF(Widget->mapToGlobal(Point)) * Widget->devicePixelRatioF()).toPoint();
 }
 
-void Screenshot(const QWidget &Window, const QString &Name) {
+void ScreenshotRect(const QRect &Screen, const QString &Name) {
   ASSERT_TRUE(QDir().mkpath(CORVINA_TEST_OUTPUT));
   const QString file = QDir(CORVINA_TEST_OUTPUT).filePath(Name);
-  const double ratio = Window.devicePixelRatioF();
-  // The whole screen cut to the window, so that the pop-up windows over it show too.
-  const QRect r(QPointF(Window.geometry().topLeft() * ratio).toPoint(),
-                QSizeF(Window.geometry().size() * ratio).toSize());
   QProcess import;
   import.start(QStringLiteral("import"),
                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
+                QStringLiteral("%1x%2+%3+%4")
+                    .arg(Screen.width())
+                    .arg(Screen.height())
+                    .arg(Screen.x())
+                    .arg(Screen.y()),
                 QStringLiteral("+repage"), file});
   ASSERT_TRUE(import.waitForFinished(20000));
   EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
   EXPECT_TRUE(QFileInfo::exists(file));
 }
 
+void Screenshot(const QWidget &Window, const QString &Name) {
+  const double ratio = Window.devicePixelRatioF();
+  // The whole screen cut to the window, so that the pop-up windows over it show too.
+  ScreenshotRect(QRect(QPointF(Window.geometry().topLeft() * ratio).toPoint(),
+                       QSizeF(Window.geometry().size() * ratio).toSize()),
+                 Name);
+}
+
+QString XDoOutput(const QStringList &Arguments, int Milliseconds) {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), Arguments);
+  if (!process.waitForStarted(5000)) {
+    ADD_FAILURE() << "xdotool does not start";
+    return {};
+  }
+  QElapsedTimer timer;
+  timer.start();
+  while (process.state() != QProcess::NotRunning && timer.elapsed() < Milliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    process.waitForFinished(10);
+  }
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(5000);
+    ADD_FAILURE() << "xdotool " << Arguments.join(u' ').toStdString() << " did not finish in "
+                  << Milliseconds << " ms";
+    return {};
+  }
+  if (process.exitCode() != 0) {
+    ADD_FAILURE() << "xdotool " << Arguments.join(u' ').toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString FindWindow(const QString &Pattern, int Milliseconds) {
+  const QString found =
+      XDoOutput({QStringLiteral("search"), QStringLiteral("--sync"),
+                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Pattern},
+                Milliseconds);
+  const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
+  return ids.isEmpty() ? QString() : ids.last().trimmed();
+}
+
+QStringList WindowsNamed(const QString &Pattern) {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), Pattern});
+  if (!process.waitForFinished(20000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    ADD_FAILURE() << "xdotool search hangs";
+    return {};
+  }
+  // Finding nothing is an exit status of 1, not a failure here.
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString WindowName(const QString &Window) {
+  return XDoOutput({QStringLiteral("getwindowname"), Window});
+}
+
+QRect WindowGeometry(const QString &Window) {
+  // --shell prints X=, Y=, WIDTH=, HEIGHT= lines.
+  const QString text =
+      XDoOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Window});
+  QRect r;
+  for (const QString &line : text.split(u'\n')) {
+    const QString key = line.section(u'=', 0, 0).trimmed();
+    const int value = line.section(u'=', 1).trimmed().toInt();
+    if (key == QLatin1String("X")) r.moveLeft(value);
+    if (key == QLatin1String("Y")) r.moveTop(value);
+    if (key == QLatin1String("WIDTH")) r.setWidth(value);
+    if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+  }
+  return r;
+}
+
 bool InChild(const char *ChildVariable) { return !qEnvironmentVariableIsEmpty(ChildVariable); }
 
 namespace {
 
-// Starts Xvfb on the first free display from First; -1 when none starts.
-int StartServer(QProcess &Server, int First) {
+// Starts Xvfb with Screen on the first free display from First; -1 when none starts.
+int StartServer(QProcess &Server, int First, const QString &Screen) {
   for (int n = First + int(QCoreApplication::applicationPid() % 50); n < First + 310; ++n) {
     if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
         QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
       continue;
-    Server.start(
-        QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-        {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    Server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                 {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                  Screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!Server.waitForStarted(5000)) continue;
     QElapsedTimer timer;
     timer.start();
@@ -116,7 +195,7 @@ void RunInXvfb(const TXvfbRun &Run) {
       GTEST_SKIP() << "Xvfb, xdotool or ImageMagick import is not installed (tools/setup "
                       "installs them)";
   QProcess server;
-  const int display = StartServer(server, Run.FirstDisplay);
+  const int display = StartServer(server, Run.FirstDisplay, Run.Screen);
   ASSERT_GE(display, 0) << "no free display for Xvfb";
   if (!Run.KeyboardLayout.isEmpty()) {
     QProcess layout;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,20 @@ QPoint ScreenPoint(const QWidget *Widget, QPoint Point);
 // Saves the screen under Window (pop-up windows over it included) as Name in the test output
 // folder.
 void Screenshot(const QWidget &Window, const QString &Name);
+// Saves the screen rectangle Screen (device pixels) as Name in the test output folder.
+void ScreenshotRect(const QRect &Screen, const QString &Name);
+// Runs xdotool with Arguments and gives its standard output, trimmed; fails the test (and
+// gives "") when it does not finish within Milliseconds or fails.
+QString XDoOutput(const QStringList &Arguments, int Milliseconds = 20000);
+// The id of a visible window whose name matches the regular expression Pattern, found by
+// xdotool's search with --sync; "" (the test failed) when none shows within Milliseconds.
+// With several, the last one xdotool lists.
+QString FindWindow(const QString &Pattern, int Milliseconds = 20000);
+// The visible windows whose names match Pattern, now.
+QStringList WindowsNamed(const QString &Pattern);
+// Window's name and its place and size on the screen (device pixels).
+QString WindowName(const QString &Window);
+QRect WindowGeometry(const QString &Window);
 // Whether this process is the child that runs the window tests.
 bool InChild(const char *ChildVariable);
 
@@ -40,6 +55,8 @@ struct TXvfbRun {
   QString Filter;
   int FirstDisplay = 90;
   QString KeyboardLayout;
+  // Width x height x depth of the server's screen.
+  QString Screen = QStringLiteral("1280x1024x24");
 };
 // Starts the server, runs the child at the scale factors 1 and 2 and expects it to pass
 // without skipping; skips when Xvfb, xdotool or ImageMagick's import is missing.

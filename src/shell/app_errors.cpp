@@ -3,6 +3,7 @@
 #include "shell/app_errors.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <utility>
 
@@ -24,11 +25,19 @@ void ShowInMessageBox(const QString &Message) {
     return;
   }
   // Closed by the language's full stop, as every box closes its text.
-  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+  QMessageBox::critical(DialogOwner(), QGuiApplication::applicationDisplayName(),
                         InformationText(Message));
 }
 
 }  // namespace
+
+QWidget *DialogOwner() {
+  if (QWidget *active = QApplication::activeWindow()) return active;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget *window : windows)
+    if (window->isVisible() && qobject_cast<QMainWindow *>(window)) return window;
+  return nullptr;
+}
 
 TApplicationErrorHandler SetApplicationErrorHandler(TApplicationErrorHandler Handler) {
   return std::exchange(InstalledHandler(), std::move(Handler));

@@ -49,7 +49,7 @@ TQuestionAnswer AskInBox(TDocumentorQuestion Question, const QString &Text) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return TQuestionAnswer::Cancel;
   QMessageBox box(QMessageBox::Warning,
                   Localization().LoadStringOr(kStrWarning, QStringLiteral("Warning")),
-                  InformationText(Text), QMessageBox::NoButton, QApplication::activeWindow());
+                  InformationText(Text), QMessageBox::NoButton, DialogOwner());
   if (Question == TDocumentorQuestion::SaveChanges) {
     box.setWindowTitle(AppTitle());
     QPushButton *save = box.addButton(Localization().LoadStringOr(kStrSave, QStringLiteral("Save")),

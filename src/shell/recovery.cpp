@@ -410,7 +410,7 @@ TRecoveryAnswer TAutosave::Ask(const TRecoveryEntry &Entry) {
   if (OnOffer) return OnOffer(Entry, text);
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return TRecoveryAnswer::Later;
   QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                  InformationText(text), QMessageBox::NoButton, QApplication::activeWindow());
+                  InformationText(text), QMessageBox::NoButton, DialogOwner());
   QPushButton *open = box.addButton(DocumentText(kStrOpenRecovered), QMessageBox::AcceptRole);
   QPushButton *discard =
       box.addButton(DocumentText(kStrDiscardRecovered), QMessageBox::DestructiveRole);

@@ -83,9 +83,14 @@ void TMenuHints::Show() {
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   m_window->setText(hint);
-  // At most a quarter of the screen wide: a long hint wraps.
-  m_window->setMaximumWidth(std::max(area.width() / 4, 40));
-  m_window->adjustSize();
+  // As wide as its longest line, but at most a quarter of the screen: a long hint wraps.
+  const QMargins frame = m_window->contentsMargins();
+  const int chrome = 2 * m_window->margin() + frame.left() + frame.right();
+  int natural = 0;
+  for (const QString &line : hint.split(u'\n'))
+    natural = std::max(natural, m_window->fontMetrics().horizontalAdvance(line));
+  const int width = std::min(natural + chrome + 1, std::max(area.width() / 4, 40));
+  m_window->setFixedSize(width, m_window->heightForWidth(width));
   QPoint at = m_cursor + QPoint(0, CursorHeight());
   at.setX(
       std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - m_window->width())));

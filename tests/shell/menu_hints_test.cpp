@@ -52,8 +52,9 @@ TEST_F(MenuHints, TheFirstHintWaitsForThePauseAndTheNextComesAtOnce) {
   Pause();
   ASSERT_TRUE(hints.Visible());
   EXPECT_EQ(hints.Window()->text(), QStringLiteral("The first letter"));
-  // Below the pointer, clear of it.
+  // Below the pointer, clear of it; a short hint is one line.
   EXPECT_EQ(hints.Window()->pos(), cursor + QPoint(0, TMenuHints::CursorHeight()));
+  EXPECT_LT(hints.Window()->height(), 2 * hints.Window()->fontMetrics().height());
   // While one shows, the next needs no pause.
   hints.Timer().setInterval(60000);
   hints.Highlighted(gamma, cursor + QPoint(0, 20));

@@ -272,8 +272,12 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         auto *element = static_cast<TVisualElement *>(field.Class->CreatePart(this));
         element->SetVisualParent(Parent);
         m_fields[size_t(node.Index)] = element;
-        auto *text = dynamic_cast<TCustomRecordTextField *>(element);
-        auto *box = dynamic_cast<TRecordBooleanField *>(element);
+        // The plan's kind names the field's class (RecordFieldClassOf): no cast asks.
+        const bool isText =
+            field.Kind == rfkText || field.Kind == rfkNumber || field.Kind == rfkDateTime;
+        auto *text = isText ? static_cast<TCustomRecordTextField *>(element) : nullptr;
+        auto *box =
+            field.Kind == rfkBoolean ? static_cast<TRecordBooleanField *>(element) : nullptr;
         if (text && field.Kind != rfkDateTime) text->SetLoadDefault(field.DefaultText);
         if (box) box->SetLoadDefault(field.DefaultChecked);
         if (TKnot *saved = Build.Saved[size_t(node.Index)]) {

@@ -22,6 +22,20 @@ CORVINA_DEFINE_ABSTRACT_ELEMENT(TCustomTitledElement, TCustomDescribedElement)
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TTitledElement, TCustomTitledElement)
 CORVINA_DEFINE_ABSTRACT_ELEMENT(TTitledElementWithContent, TTitledElement)
 
+namespace {
+
+// Child as an expand button, or none. By the element class, not the type information: the
+// loops below run over the children for each child of a titled element as it loads, changes
+// and goes (every field of every record of a large database), and a dynamic cast costs far
+// more than the few steps up the class chain.
+TExpandButton *AsExpandButton(TVisualElement *Child) {
+  return Child->ClassType().InheritsFrom(&TExpandButton::StaticClass())
+             ? static_cast<TExpandButton *>(Child)
+             : nullptr;
+}
+
+}  // namespace
+
 // --- TCustomDescribedElement ---
 
 TCustomDescribedElement::TCustomDescribedElement(const TElementInit &Init) : TVisualElement(Init) {}
@@ -224,7 +238,7 @@ TVisualElement *TCustomTitledElement::NextNavigationChild(TVisualElement *Child,
 void TCustomTitledElement::RevealChild(TVisualElement *Child) {
   TCustomDescribedElement::RevealChild(Child);
   for (TVisualElement *c = FirstChild(); c; c = c->NextSibling()) {
-    auto *button = dynamic_cast<TExpandButton *>(c);
+    auto *button = AsExpandButton(c);
     if (!button || !button->Controls(Child)) continue;
     if (!button->Expanded()) button->SetExpandedUndoable(true);
     if (!button->IsVisible()) RevealChild(button);
@@ -250,8 +264,7 @@ TVisualElement *TCustomTitledElement::NextSearchChild(TVisualElement *Child, boo
 bool TCustomTitledElement::IsChildRevealable(TVisualElement *Child) {
   if (TCustomDescribedElement::IsChildRevealable(Child)) return true;
   for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-    if (auto *button = dynamic_cast<TExpandButton *>(c);
-        button && !button->Expanded() && button->Controls(Child))
+    if (auto *button = AsExpandButton(c); button && !button->Expanded() && button->Controls(Child))
       return true;
   return false;
 }
@@ -296,13 +309,13 @@ bool TCustomTitledElement::ChildRequest(TVisualElement *Child, int Request, intp
       return true;
     case rqIsEmptyChanged:
       for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-        if (auto *button = dynamic_cast<TExpandButton *>(c); button && button->Controls(Child))
+        if (auto *button = AsExpandButton(c); button && button->Controls(Child))
           button->RefreshEmpty();
       break;
     case rqDestroying:
       // The buttons do not own what they control: a child that goes leaves their lists.
       for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-        if (auto *button = dynamic_cast<TExpandButton *>(c); button && button != Child)
+        if (auto *button = AsExpandButton(c); button && button != Child)
           button->RemoveControlled(Child);
       break;
     case rqExpandButtonChanged:
@@ -492,7 +505,7 @@ void TTitledElement::GetPadding(QMargins &Rect) {
 void TTitledElement::Activate() {
   for (TVisualElement *c = NextNavigationChild(nullptr, true, true); c;
        c = NextNavigationChild(c, true, true)) {
-    if (dynamic_cast<TExpandButton *>(c)) continue;
+    if (AsExpandButton(c)) continue;
     TVisualElement *found = nullptr;
     if (c->FindFocusable(true, true, found, false, true)) {
       found->Activate();

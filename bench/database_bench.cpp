@@ -114,8 +114,8 @@ void BM_OpenDatabase(benchmark::State &State) {
 }
 BENCHMARK(BM_OpenDatabase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Saving the loaded document: the scheme into a knot tree, the tree into the bytes of a
-// file (UTF-8), and the tree freed.
+// Saving the loaded document: the scheme into the bytes of its file (UTF-8) as a save writes
+// them, knot tree built, written and freed.
 void BM_SaveDatabase(benchmark::State &State) {
   const int records = int(State.range(0));
   bench::TDatabaseDocumentFile file(records);
@@ -124,9 +124,7 @@ void BM_SaveDatabase(benchmark::State &State) {
   doc.Open(file.Path());
   qsizetype size = 0;
   for (auto _ : State) {
-    TKnot knot;
-    doc.scheme->SaveToKnot(doc.scheme->Root(), fmDocument, kDocumentSaveOptions, knot);
-    const QByteArray bytes = knot.SaveToBytes(TTextEncoding::Utf8);
+    const QByteArray bytes = doc.scheme->SaveToBytes(TTextEncoding::Utf8);
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Speed of writing the recovery copy of a database document of simple records: the part on
-// the GUI thread (the knot tree made from the elements) against the whole write.
+// the GUI thread (the knot tree made from the elements, in slices) against the whole write.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -19,9 +20,10 @@
 namespace corvina {
 namespace {
 
-// One iteration is what a pause in typing costs: the knot tree made on the GUI thread
-// (counter gui_thread_ms, the time the user's keystrokes wait), then the worker turning it
-// into text and replacing the copy safely, waited for here. The document is open in a
+// One iteration is what a pause in typing costs: the knot tree made on the GUI thread in
+// slices, each run as the event loop would run it (counter gui_thread_ms: all slices of one
+// copy; longest_slice_ms: the longest a keystroke can wait for one), then the worker turning
+// it into text and replacing the copy safely, waited for here. The document is open in a
 // documentor with its sheets, as in the program.
 void BM_WriteRecovery(benchmark::State &State) {
   bench::EnsureDatabaseUnits();
@@ -39,17 +41,29 @@ void BM_WriteRecovery(benchmark::State &State) {
   TRecoveryStore store(folder.path());
   TAutosave autosave(documentor, store);
 
-  double guiSeconds = 0;
-  for (auto _ : State) {
+  double guiSeconds = 0, longest = 0;
+  int64_t slices = 0;
+  auto timed = [&](auto &&Slice) {
     const auto start = std::chrono::steady_clock::now();
-    autosave.WriteNow();
-    guiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Slice();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    guiSeconds += seconds;
+    longest = std::max(longest, seconds);
+    ++slices;
+  };
+  for (auto _ : State) {
+    timed([&] { autosave.WriteNow(); });
+    bool more = autosave.IsMakingCopy();
+    while (more) timed([&] { more = autosave.WriteSlice(); });
     autosave.Flush();
   }
   if (!autosave.LastError().isEmpty()) State.SkipWithError(qPrintable(autosave.LastError()));
   State.counters["records"] = records;
   State.counters["gui_thread_ms"] =
       benchmark::Counter(guiSeconds * 1000, benchmark::Counter::kAvgIterations);
+  State.counters["longest_slice_ms"] = longest * 1000;
+  State.counters["slices"] = benchmark::Counter(double(slices), benchmark::Counter::kAvgIterations);
   State.counters["copy_bytes"] = double(QFileInfo(autosave.CopyFileOf(document)).size());
   document->UndoRedo().SetModified(false);
   documentor.CloseAll();

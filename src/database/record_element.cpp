@@ -577,6 +577,9 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
 }
 
 void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
+  // A document written as it is made builds each record's knots only when the writer
+  // reaches them, and frees them once written.
+  if (Saver.CanDefer() && Saver.Defer(this, Knot)) return;
   TTitledElement::Save(Saver, Knot);
   if (Saver.IsSnapshot() && m_newPending) Knot.WriteBoolean(QStringLiteral("NewPending"), true);
   for (TKnotParam *p = m_kept.FirstParam(); p; p = p->NextParam())

@@ -447,7 +447,7 @@ bool TKnot::IsEmpty() const {
   // subs of a koList knot need not be looked into, since having any decides.
   for (const TNode *n = this; n; n = NextWithin(const_cast<TNode *>(n), this, false)) {
     auto *knot = static_cast<const TKnot *>(n);
-    if (knot->m_firstParam) return false;
+    if (knot->m_firstParam || (knot->m_state & m_stateDeferred)) return false;
     if ((knot->EffectiveOptions() & koList) && knot->FirstSub()) return false;
   }
   return true;
@@ -523,12 +523,12 @@ void TKnot::LoadFromStream(QIODevice &Stream) { LoadFromBytes(Stream.readAll());
 
 void TKnot::LoadFromBytes(const QByteArray &Bytes) { LoadFromText(DecodeText(Bytes)); }
 
-QByteArray TKnot::SaveToBytes(TTextEncoding Encoding) const {
-  return EncodeText(SaveToText(), Encoding);
+QByteArray TKnot::SaveToBytes(TTextEncoding Encoding, TKnotProducer *Producer) const {
+  return EncodeText(SaveToText(Producer), Encoding);
 }
 
-void TKnot::SaveToStream(QIODevice &Stream, TTextEncoding Encoding) const {
-  QByteArray bytes = SaveToBytes(Encoding);
+void TKnot::SaveToStream(QIODevice &Stream, TTextEncoding Encoding, TKnotProducer *Producer) const {
+  QByteArray bytes = SaveToBytes(Encoding, Producer);
   if (Stream.write(bytes) != bytes.size())
     throw EError(QStringLiteral("Cannot write: %1").arg(Stream.errorString()));
 }

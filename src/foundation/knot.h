@@ -18,6 +18,16 @@ namespace corvina {
 class TCodeWriter;
 class TKnot;
 
+// Fills deferred knots while a tree is written (TKnot::SetDeferred): Produce when the writer
+// reaches the knot, before anything of it is written; Written once its end is written, when
+// the producer may empty it again. The tree between them belongs to the writer's thread.
+class TKnotProducer {
+ public:
+  virtual ~TKnotProducer() = default;
+  virtual void Produce(TKnot &Knot) = 0;
+  virtual void Written(TKnot &Knot) = 0;
+};
+
 // Option bits of a knot. Callers combine them as numbers, so the values are fixed.
 constexpr uint16_t koList = 0x01;          // subs are list items: paths index them, "[n]"
 constexpr uint16_t koUniqueParams = 0x02;  // writing a parameter replaces the first of that name
@@ -203,7 +213,8 @@ class TKnot : public TNode {
   void Clear();
   void ClearParams();
   void ClearKnots();
-  // No parameters and, with koList, no subs, else every sub empty.
+  // No parameters and, with koList, no subs, else every sub empty; a deferred knot anywhere
+  // counts as holding something.
   bool IsEmpty() const;
   // The root's name, then "." and each name down to this knot; a sub of a koList knot
   // carries its 1-based position: "Doc.Rows.Row[2]".
@@ -219,6 +230,14 @@ class TKnot : public TNode {
     m_state = Read ? uint8_t(m_state | m_stateRead) : uint8_t(m_state & ~m_stateRead);
   }
   bool IsCorrupt() const { return m_state & m_stateCorrupt; }
+  // A deferred knot is filled by the producer handed to the writer (TKnotProducer) only when
+  // the writer reaches it, so a tree that is only built to be written never holds all of
+  // itself at once. Until then it counts as holding something; writing it without a
+  // producer raises EError rather than losing what it stands for.
+  bool IsDeferred() const { return m_state & m_stateDeferred; }
+  void SetDeferred(bool Deferred) {
+    m_state = Deferred ? uint8_t(m_state | m_stateDeferred) : uint8_t(m_state & ~m_stateDeferred);
+  }
 
   // Inherited options pass down to every sub; local ones hold for this knot only; excluded
   // ones remove inherited bits for this knot only.
@@ -240,12 +259,15 @@ class TKnot : public TNode {
   void LoadFromText(const QString &Text);
   void LoadFromText(QStringView Text) { LoadFromText(Text.toString()); }
 
-  // Writing. Raises EError when the file or device cannot be written.
+  // Writing. Raises EError when the file or device cannot be written. Producer fills the
+  // deferred knots of the tree (none: a deferred knot raises EError).
   void SaveToFile(const QString &FileName, TTextEncoding Encoding = TTextEncoding::Ansi) const;
-  void SaveToStream(QIODevice &Stream, TTextEncoding Encoding = TTextEncoding::Ansi) const;
-  QByteArray SaveToBytes(TTextEncoding Encoding = TTextEncoding::Ansi) const;
-  QString SaveToText() const;  // CR LF after every line
-  void WriteTo(TCodeWriter &Writer) const;
+  void SaveToStream(QIODevice &Stream, TTextEncoding Encoding = TTextEncoding::Ansi,
+                    TKnotProducer *Producer = nullptr) const;
+  QByteArray SaveToBytes(TTextEncoding Encoding = TTextEncoding::Ansi,
+                         TKnotProducer *Producer = nullptr) const;
+  QString SaveToText(TKnotProducer *Producer = nullptr) const;  // CR LF after every line
+  void WriteTo(TCodeWriter &Writer, TKnotProducer *Producer = nullptr) const;
 
  private:
   friend class TKnotParam;
@@ -259,6 +281,7 @@ class TKnot : public TNode {
   // Every parameter is in the block and holds nothing of its own (names and values are
   // slices), so none needs its destructor. Anything that changes a parameter clears it.
   static constexpr uint8_t m_stateParamsPlain = 0x10;
+  static constexpr uint8_t m_stateDeferred = 0x20;  // filled by a producer when written
 
   // The text that knots read from it point into (names and values are slices of it), shared
   // by them. Counted without atomic operations: the knots of one tree, and those detached

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/code_writer.h"
+#include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/value_codec.h"
 
@@ -11,9 +12,11 @@ namespace corvina {
 // Writes one knot and its subtree. Each knot is opened (its head and, with subs, a line
 // break and one more level), then its subs are written in turn, then it is closed (the end
 // tag and its trailing line break). An explicit stack of open knots replaces the recursion.
+// A deferred knot is filled by the producer as it is opened and handed back once closed.
 class TKnotWriter {
  public:
-  explicit TKnotWriter(TCodeWriter &Writer) : m_writer(Writer) {}
+  TKnotWriter(TCodeWriter &Writer, TKnotProducer *Producer)
+      : m_writer(Writer), m_producer(Producer) {}
 
   void Write(const TKnot &Root) {
     if (!Open(Root)) return;
@@ -35,6 +38,7 @@ class TKnotWriter {
       m_writer.Unindent();
       Piece(u"</", done.Knot->m_name.View(), u">");
       Close(*done.Knot, done);
+      Finish(*done.Knot);
     }
   }
 
@@ -49,6 +53,7 @@ class TKnotWriter {
 
   // Writes the head of Knot. Returns true when Knot has subs and stays open on the stack.
   bool Open(const TKnot &Knot) {
+    if (Knot.m_state & TKnot::m_stateDeferred) Produce(const_cast<TKnot &>(Knot));
     uint16_t options = Knot.EffectiveOptions();
     Frame frame{&Knot, nullptr, m_writer.IndentOn(), m_writer.LineBreaksOn(),
                 bool(options & koSkipEmpty)};
@@ -65,6 +70,7 @@ class TKnotWriter {
         Piece(u"<", Knot.m_name.View(), u"/>");
       }
       Close(Knot, frame);
+      Finish(Knot);
       return false;
     }
     if (params) {
@@ -79,6 +85,20 @@ class TKnotWriter {
     frame.NextSub = first;
     m_stack.push_back(frame);
     return true;
+  }
+
+  // The producer fills the deferred knot now; its emptiness, if already worked out for the
+  // tree (where it counted as holding something), is worked out again for what it holds.
+  void Produce(TKnot &Knot) {
+    if (!m_producer)
+      throw EError(
+          QStringLiteral("Cannot write: the knot \"%1\" has no producer").arg(Knot.Path()));
+    m_producer->Produce(Knot);
+    if (m_emptyKnown) MarkEmptiness(&Knot);
+  }
+
+  void Finish(const TKnot &Knot) {
+    if (Knot.m_state & TKnot::m_stateDeferred) m_producer->Written(const_cast<TKnot &>(Knot));
   }
 
   // The line break after a knot, under its own switches, then the switches of its parent.
@@ -141,7 +161,7 @@ class TKnotWriter {
     while (n->FirstSub()) n = n->FirstSub();
     while (n) {
       auto *knot = static_cast<const TKnot *>(n);
-      bool empty = !knot->m_firstParam;
+      bool empty = !knot->m_firstParam && !(knot->m_state & TKnot::m_stateDeferred);
       if (empty && knot->FirstSub()) {
         if (knot->EffectiveOptions() & koList) {
           empty = false;
@@ -165,15 +185,18 @@ class TKnotWriter {
   }
 
   TCodeWriter &m_writer;
+  TKnotProducer *m_producer;
   std::vector<Frame> m_stack;
   bool m_emptyKnown = false;
 };
 
-void TKnot::WriteTo(TCodeWriter &Writer) const { TKnotWriter(Writer).Write(*this); }
+void TKnot::WriteTo(TCodeWriter &Writer, TKnotProducer *Producer) const {
+  TKnotWriter(Writer, Producer).Write(*this);
+}
 
-QString TKnot::SaveToText() const {
+QString TKnot::SaveToText(TKnotProducer *Producer) const {
   TXmlCodeWriter writer;
-  WriteTo(writer);
+  WriteTo(writer, Producer);
   return writer.TakeText();
 }
 

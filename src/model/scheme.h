@@ -2,6 +2,7 @@
 // The scheme: a document's element tree with identifiers, checks, messages, undo and file name.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "foundation/itf_object.h"
+#include "foundation/text_encoding.h"
 #include "model/element_index.h"
+
+class QIODevice;
 
 namespace corvina {
 
@@ -19,6 +23,7 @@ class TElement;
 class TElementClass;
 class TElementMessages;
 class TKnot;
+class TSchemeSaver;
 class TUndoRedo;
 
 // A document: one root element and, through it, every element, plus the bookkeeping the
@@ -107,6 +112,13 @@ class TScheme : public TItfObject {
   void LoadFromKnot(TElement *Element, uint8_t Mode, TKnot &Knot);
   // Names Knot with the root knot name, writes the header and saves Element into it.
   void SaveToKnot(TElement *Element, uint8_t Mode, uint8_t Options, TKnot &Knot);
+  // The same into the saver's knot, with a saver of the caller's (one that defers records).
+  void SaveToKnot(TElement *Element, TSchemeSaver &Saver);
+  // The document's file text: the root saved as SaveToKnot does with kDocumentSaveOptions,
+  // written as it is made (elements may defer their knots to the writer). SaveToStream
+  // raises EError when the device takes less than all of it.
+  QByteArray SaveToBytes(TTextEncoding Encoding);
+  void SaveToStream(QIODevice &Stream, TTextEncoding Encoding);
 
  private:
   void RunCheckQueue();

@@ -2,6 +2,9 @@
 // Saving schemes: the document header, and saving a document to a knot or a file.
 #include "model/scheme_saver.h"
 
+#include <QScopedValueRollback>
+
+#include "foundation/error.h"
 #include "foundation/knot.h"
 #include "foundation/safe_replace.h"
 #include "model/busy_cursor.h"
@@ -14,11 +17,66 @@ void TSchemeSaver::WriteHeader() {
   Knot().WriteString(QStringLiteral("FormatVersion"), QStringLiteral("1.1"));
 }
 
+bool TSchemeSaver::Defer(TElement *Element, TKnot &Knot) {
+  if (m_sliced && Element->ID() == 0) return false;
+  Knot.SetDeferred(true);
+  m_deferred.push_back({&Knot, Element, Element->ID()});
+  return true;
+}
+
+bool TSchemeSaver::ProduceNext(const TScheme &Scheme, int Count) {
+  const QScopedValueRollback<bool> eager(m_deferring, false);
+  for (; Count > 0 && m_next < m_deferred.size(); --Count) {
+    const TDeferred &deferred = m_deferred[m_next];
+    TElement *element = Scheme.FindElementByID(deferred.ID);
+    if (!element) return false;
+    deferred.Knot->SetDeferred(false);
+    element->Save(*this, *deferred.Knot);
+    ++m_next;
+  }
+  return true;
+}
+
+void TSchemeSaver::Produce(TKnot &Knot) {
+  // A deferred knot that left the tree before it was written is passed over.
+  size_t at = m_next;
+  while (at < m_deferred.size() && m_deferred[at].Knot != &Knot) ++at;
+  if (at == m_deferred.size())
+    throw EError(QStringLiteral("Cannot write: no element for the knot \"%1\"").arg(Knot.Path()));
+  m_next = at + 1;
+  const QScopedValueRollback<bool> eager(m_deferring, false);
+  m_deferred[at].Element->Save(*this, Knot);
+}
+
+void TSchemeSaver::Written(TKnot &Knot) {
+  Knot.ClearKnots();
+  Knot.ClearParams();
+}
+
 void TScheme::SaveToKnot(TElement *Element, uint8_t Mode, uint8_t Options, TKnot &Knot) {
   TSchemeSaver saver(Mode, Options, &Knot);
-  Knot.SetName(m_rootKnotName);
-  saver.WriteHeader();
-  if (Element) Element->Save(saver, Knot);
+  SaveToKnot(Element, saver);
+}
+
+void TScheme::SaveToKnot(TElement *Element, TSchemeSaver &Saver) {
+  Saver.Knot().SetName(m_rootKnotName);
+  Saver.WriteHeader();
+  if (Element) Element->Save(Saver, Saver.Knot());
+}
+
+QByteArray TScheme::SaveToBytes(TTextEncoding Encoding) {
+  TKnot knot;
+  TSchemeSaver saver(fmDocument, kDocumentSaveOptions, &knot);
+  saver.AllowDeferring();
+  SaveToKnot(m_root, saver);
+  // Binary data are borrowed by the knot, so the elements must live until it is written.
+  return knot.SaveToBytes(Encoding, &saver);
+}
+
+void TScheme::SaveToStream(QIODevice &Stream, TTextEncoding Encoding) {
+  const QByteArray bytes = SaveToBytes(Encoding);
+  if (Stream.write(bytes) != bytes.size())
+    throw EError(QStringLiteral("Cannot write: %1").arg(Stream.errorString()));
 }
 
 void TScheme::SaveToFile(const QString &FileName, bool Copy) {
@@ -27,11 +85,9 @@ void TScheme::SaveToFile(const QString &FileName, bool Copy) {
   const QString oldName = m_fileName;
   SetFileName(FileName);
   try {
-    TKnot knot;
-    // Binary data are borrowed by the knot, so the elements must live until it is written.
-    SaveToKnot(m_root, fmDocument, kDocumentSaveOptions, knot);
+    // The writer fills the deferred knots from the elements, which live until it is done.
     SafeReplaceFile(FileName,
-                    [&knot](QIODevice &Device) { knot.SaveToStream(Device, TTextEncoding::Utf8); });
+                    [this](QIODevice &Device) { SaveToStream(Device, TTextEncoding::Utf8); });
   } catch (...) {
     SetFileName(oldName);
     throw;

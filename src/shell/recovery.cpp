@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -26,6 +27,7 @@
 #include "foundation/safe_replace.h"
 #include "model/scheme.h"
 #include "model/scheme_descriptor.h"
+#include "model/scheme_saver.h"
 #include "shell/app_errors.h"
 #include "shell/app_paths.h"
 #include "shell/document_texts.h"
@@ -232,14 +234,24 @@ class TRecoveryWriter {
   void Post(const TRecoveryEntry &Entry, std::unique_ptr<TKnot> Copy) {
     {
       std::lock_guard lock(m_mutex);
-      auto same = std::find_if(m_jobs.begin(), m_jobs.end(),
-                               [&](const TJob &j) { return j.Entry.CopyFile == Entry.CopyFile; });
+      auto same = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const TJob &j) {
+        return !j.FreeOnly && j.Entry.CopyFile == Entry.CopyFile;
+      });
       if (same != m_jobs.end()) {
         same->Entry = Entry;
         same->Copy = std::move(Copy);
       } else {
-        m_jobs.push_back({Entry, std::move(Copy)});
+        m_jobs.push_back({Entry, std::move(Copy), false});
       }
+    }
+    m_wake.notify_all();
+  }
+
+  // Frees a tree that is not to be written (a copy given up half made) off the GUI thread.
+  void Free(std::unique_ptr<TKnot> Tree) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_jobs.push_back({{}, std::move(Tree), true});
     }
     m_wake.notify_all();
   }
@@ -258,6 +270,7 @@ class TRecoveryWriter {
   struct TJob {
     TRecoveryEntry Entry;
     std::unique_ptr<TKnot> Copy;
+    bool FreeOnly;
   };
 
   void Run() {
@@ -269,10 +282,10 @@ class TRecoveryWriter {
       m_jobs.pop_front();
       m_busy = true;
       lock.unlock();
-      const QString error = Do(job);
+      const QString error = job.FreeOnly ? QString() : Do(job);
       job.Copy.reset();
       lock.lock();
-      m_lastError = error;
+      if (!job.FreeOnly) m_lastError = error;
       m_busy = false;
       if (m_jobs.empty()) m_idle.notify_all();
     }
@@ -311,6 +324,14 @@ class TRecoveryWriter {
 
 // --- Autosave ---
 
+// A copy being made: the tree so far, and the saver that knows its deferred record knots.
+struct TAutosave::TMaking {
+  TSchemeDocument *Document = nullptr;
+  TRecoveryEntry Entry;
+  std::unique_ptr<TKnot> Tree;
+  std::unique_ptr<TSchemeSaver> Saver;  // after the tree: it points into it
+};
+
 TAutosave::TAutosave(TDocumentor &Documentor, TRecoveryStore &Store, QObject *Owner)
     : QObject(Owner),
       m_documentor(Documentor),
@@ -318,9 +339,12 @@ TAutosave::TAutosave(TDocumentor &Documentor, TRecoveryStore &Store, QObject *Ow
       m_writer(std::make_unique<TRecoveryWriter>()) {
   m_idle.setSingleShot(true);
   m_max.setSingleShot(true);
+  m_slice.setSingleShot(true);
+  m_slice.setInterval(0);
   SetDelays(3000, 60000);
   connect(&m_idle, &QTimer::timeout, this, [this] { WriteNow(); });
   connect(&m_max, &QTimer::timeout, this, [this] { WriteNow(); });
+  connect(&m_slice, &QTimer::timeout, this, [this] { WriteSlice(); });
   m_documentor.OnDocumentEdited = [this](TDocument &Document) { Edited(Document); };
   m_documentor.OnDocumentSaved = [this](TDocument &Document) { Forget(Document); };
   m_documentor.OnDocumentClosing = [this](TDocument &Document) { Forget(Document); };
@@ -332,6 +356,7 @@ TAutosave::~TAutosave() {
   m_documentor.OnDocumentSaved = nullptr;
   m_documentor.OnDocumentClosing = nullptr;
   m_documentor.OnStartRecovery = nullptr;
+  m_making.reset();
   m_writer.reset();
 }
 
@@ -340,7 +365,11 @@ void TAutosave::SetDelays(int IdleMs, int MaxMs) {
   m_max.setInterval(MaxMs);
 }
 
-void TAutosave::Flush() { m_writer->Flush(); }
+void TAutosave::Flush() {
+  while (WriteSlice()) {
+  }
+  m_writer->Flush();
+}
 
 QString TAutosave::LastError() const { return m_writer->LastError(); }
 
@@ -351,6 +380,14 @@ QString TAutosave::CopyFileOf(const TDocument *Document) const {
 
 void TAutosave::Edited(TDocument &Document) {
   if (&Document != m_documentor.Current()) return;
+  if (m_making) {
+    // Half made, the copy would mix the states before and after this edit: it is given up
+    // and made again from the start when the timers say.
+    m_slice.stop();
+    m_writer->Free(std::move(m_making->Tree));
+    m_making.reset();
+    ++m_restarts;
+  }
   if (!Document.Modified()) {
     // Back at the saved state: nothing to recover.
     Forget(Document);
@@ -365,6 +402,11 @@ void TAutosave::Forget(TDocument &Document) {
     m_idle.stop();
     m_max.stop();
   }
+  if (m_making && m_making->Document == &Document) {
+    m_slice.stop();
+    m_writer->Free(std::move(m_making->Tree));
+    m_making.reset();
+  }
   auto found = m_entries.find(&Document);
   if (found == m_entries.end()) return;
   m_writer->Post(found->second, nullptr);
@@ -376,29 +418,87 @@ void TAutosave::WriteNow() {
   m_max.stop();
   // A timer's slot: nothing may escape into the event loop, and autosave never interrupts.
   try {
-    auto *document = dynamic_cast<TSchemeDocument *>(m_documentor.Current());
-    // A document that is never to be saved has nothing to recover either.
-    if (!document || document->ContentScheme().ReadOnly() == TScheme::roNotSaved) return;
-    if (!document->Modified()) {
-      Forget(*document);
-      return;
-    }
-    auto found = m_entries.find(document);
-    if (found == m_entries.end())
-      found = m_entries
-                  .emplace(document,
-                           m_store.NewEntry(document->Caption(), document->Kind().Extension()))
-                  .first;
-    TRecoveryEntry &entry = found->second;
-    entry.FileName = document->FileName();
-    entry.Caption = document->Caption();
-    entry.Kind = document->Kind().RootKnotName();
-    entry.Session = m_store.Session();
-    entry.Written = QDateTime::currentDateTimeUtc();
-    entry.Stamp = document->DiskStamp();
-    m_writer->Post(entry, document->SnapshotKnot());
+    StartCopy(m_restarts >= kMaxRestarts);
   } catch (...) {
+    m_making.reset();
   }
+}
+
+void TAutosave::StartCopy(bool Whole) {
+  m_slice.stop();
+  if (m_making) m_writer->Free(std::move(m_making->Tree));
+  m_making.reset();
+  auto *document = dynamic_cast<TSchemeDocument *>(m_documentor.Current());
+  // A document that is never to be saved has nothing to recover either.
+  if (!document || document->ContentScheme().ReadOnly() == TScheme::roNotSaved) return;
+  if (!document->Modified()) {
+    Forget(*document);
+    return;
+  }
+  auto found = m_entries.find(document);
+  if (found == m_entries.end())
+    found =
+        m_entries
+            .emplace(document, m_store.NewEntry(document->Caption(), document->Kind().Extension()))
+            .first;
+  TRecoveryEntry &entry = found->second;
+  entry.FileName = document->FileName();
+  entry.Caption = document->Caption();
+  entry.Kind = document->Kind().RootKnotName();
+  entry.Session = m_store.Session();
+  entry.Written = QDateTime::currentDateTimeUtc();
+  entry.Stamp = document->DiskStamp();
+  auto making = std::make_unique<TMaking>();
+  making->Document = document;
+  making->Entry = entry;
+  making->Tree = std::make_unique<TKnot>();
+  // Options without stream references: the tree copies binary values, so it depends on
+  // nothing once made.
+  making->Saver = std::make_unique<TSchemeSaver>(fmDocument, 0, making->Tree.get());
+  if (!Whole) making->Saver->AllowSlicing();
+  document->SaveSnapshot(*making->Saver);
+  m_making = std::move(making);
+  if (m_making->Saver->IsProduced())
+    Finish();
+  else
+    m_slice.start();
+}
+
+bool TAutosave::WriteSlice() {
+  if (!m_making) return false;
+  m_slice.stop();
+  try {
+    // The current document is the one being copied (a closed one was forgotten, and an edit
+    // gave its copy up); its records are found by their identifiers.
+    TSchemeDocument *document = m_making->Document;
+    if (document != m_documentor.Current()) {
+      StartCopy(false);
+      return IsMakingCopy();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      if (!m_making->Saver->ProduceNext(document->ContentScheme(), 16)) {
+        // A record gone without an edit being heard of: this tree is no state of the
+        // document, so the copy is made at once.
+        StartCopy(true);
+        return IsMakingCopy();
+      }
+    } while (!m_making->Saver->IsProduced() && clock.elapsed() < kSliceMs);
+    if (m_making->Saver->IsProduced())
+      Finish();
+    else
+      m_slice.start();
+  } catch (...) {
+    m_making.reset();
+  }
+  return IsMakingCopy();
+}
+
+void TAutosave::Finish() {
+  std::unique_ptr<TMaking> done = std::move(m_making);
+  m_restarts = 0;
+  m_writer->Post(done->Entry, std::move(done->Tree));
 }
 
 TRecoveryAnswer TAutosave::Ask(const TRecoveryEntry &Entry) {

@@ -19,6 +19,7 @@ namespace corvina {
 class TDocumentor;
 class TKnot;
 class TRecoveryWriter;
+class TSchemeSaver;
 class TSchemeDocument;
 
 // One recovery copy: the document as its file would hold it ("<name>-<tag>.<extension>",
@@ -85,9 +86,13 @@ enum class TRecoveryAnswer { Open, Discard, Later };
 // Autosave for a documentor: a modified document is written to its recovery copy a few
 // seconds after the last edit (IdleDelay) and at most MaxDelay after the first edit that is
 // not yet written, however long the typing goes on. The knot tree is made on the GUI thread
-// (it must read the elements); turning it into text and writing it happen on a worker
-// thread, through the safe replacement. The copy is deleted when the document is saved or
-// closed (the documentor asked first, so a close is a deliberate discard).
+// (it must read the elements) in slices from the event loop: first the tree with each
+// record's knot left deferred, then the records a few milliseconds' worth at a time. An
+// edit in between makes the copy start again, so a copy is always one state of the
+// document; after kMaxRestarts starts in a row the next one is made at once. Turning the
+// tree into text and writing it happen on a worker thread, through the safe replacement.
+// The copy is deleted when the document is saved or closed (the documentor asked first, so
+// a close is a deliberate discard).
 //
 // Autosave never goes through the document's save: no undo history, modified flag or file
 // name changes, and the document's elements write their relative paths against the
@@ -105,11 +110,20 @@ class TAutosave : public QObject {
   void SetDelays(int IdleMs, int MaxMs);
   bool IsPending() const { return m_idle.isActive() || m_max.isActive(); }
 
-  // Writes the current document's copy now when it is modified (and deletes the copy of
-  // one that is no longer modified); the bytes go to the disk on the worker thread.
+  // Starts the current document's copy now when it is modified (and deletes the copy of one
+  // that is no longer modified): its first slice runs at once, the others from the event
+  // loop; the bytes go to the disk on the worker thread.
   void WriteNow();
-  // Waits until the worker has written and deleted all that was asked of it.
+  // Runs the next slice of the copy being made, if any; true while a copy is still being
+  // made afterwards. The event loop calls it; tests and benchmarks may too.
+  bool WriteSlice();
+  bool IsMakingCopy() const { return m_making != nullptr; }
+  // Makes the copy being made to its end, then waits until the worker has written and
+  // deleted all that was asked of it.
   void Flush();
+  // How long one slice may take before the rest waits for the event loop, in milliseconds.
+  static constexpr int kSliceMs = 8;
+  static constexpr int kMaxRestarts = 3;
   // The copy of a document, or empty.
   QString CopyFileOf(const TDocument *Document) const;
   // The last error of the worker (empty when the last write worked); autosave never
@@ -124,8 +138,12 @@ class TAutosave : public QObject {
   std::function<TRecoveryAnswer(const TRecoveryEntry &Entry, const QString &Text)> OnOffer;
 
  private:
+  struct TMaking;
   void Edited(TDocument &Document);
   void Forget(TDocument &Document);
+  // Makes the copy of the current document from its first slice; Whole: to its end at once.
+  void StartCopy(bool Whole);
+  void Finish();
   bool OpenRecovered(const TRecoveryEntry &Entry);
   TRecoveryAnswer Ask(const TRecoveryEntry &Entry);
 
@@ -133,6 +151,9 @@ class TAutosave : public QObject {
   TRecoveryStore &m_store;
   QTimer m_idle;
   QTimer m_max;
+  QTimer m_slice;
+  std::unique_ptr<TMaking> m_making;
+  int m_restarts = 0;  // copies given up in a row because of an edit
   std::map<const TDocument *, TRecoveryEntry> m_entries;
   std::unique_ptr<TRecoveryWriter> m_writer;
 };

@@ -158,6 +158,10 @@ std::unique_ptr<TKnot> TSchemeDocument::SnapshotKnot() const {
   return knot;
 }
 
+void TSchemeDocument::SaveSnapshot(TSchemeSaver &Saver) const {
+  m_content->SaveToKnot(m_content->Root(), Saver);
+}
+
 void TSchemeDocument::LoadSnapshot(const QString &SnapshotFile, const QString &FileName) {
   TKnot knot;
   ReadDocumentKnot(SnapshotFile, m_kind, knot);

@@ -12,6 +12,7 @@
 namespace corvina {
 
 class TKnot;
+class TSchemeSaver;
 class TLogRoot;
 class TScheme;
 class TSchemeDescriptor;
@@ -67,6 +68,8 @@ class TSchemeDocument : public TDocument {
   // editing goes on. The scheme keeps its file name, so relative paths stay relative to the
   // document's own folder. Nothing of the document changes.
   std::unique_ptr<TKnot> SnapshotKnot() const;
+  // The same into the knot of Saver (fmDocument, options 0), which may defer records.
+  void SaveSnapshot(TSchemeSaver &Saver) const;
   // Loads a snapshot written for the document FileName (empty for one never saved): paths
   // resolve against FileName's folder, the document takes FileName and stays modified.
   void LoadSnapshot(const QString &SnapshotFile, const QString &FileName);

@@ -110,6 +110,28 @@ TEST_F(DatabaseDocument, AStoredDocumentRoundTripsByteForByte) {
   EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(golden));
 }
 
+TEST_F(DatabaseDocument, TheFileTextIsTheStoredTreeWrittenWhileItIsMade) {
+  // Records in the content are made as the writer reaches them and freed once written; the
+  // text is the one the whole stored tree gives, before and after an edit in a record.
+  document->LoadFromFile(QStringLiteral(CORVINA_FIXTURES "/database/every_kind.cvn"));
+  ShowContent();
+  auto eager = [this] {
+    TKnot knot;
+    document->SaveToKnot(document->Root(), fmDocument, kDocumentSaveOptions, knot);
+    return knot.SaveToBytes(TTextEncoding::Utf8);
+  };
+  EXPECT_EQ(document->SaveToBytes(TTextEncoding::Utf8), eager());
+  auto *title = dynamic_cast<TTextorElement *>(Content()->Records()[1]->Field(0));
+  ASSERT_NE(title, nullptr);
+  title->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  Type(QStringLiteral("Typed"));
+  const QByteArray streamed = document->SaveToBytes(TTextEncoding::Utf8);
+  EXPECT_TRUE(streamed.contains("Typed"));
+  EXPECT_EQ(streamed, eager());
+  // Written twice: the records filled again, since each was emptied once written.
+  EXPECT_EQ(document->SaveToBytes(TTextEncoding::Utf8), streamed);
+}
+
 TEST_F(DatabaseDocument, EditedOnTheSheetSavedAndLoadedAgain) {
   ShowContent();
   ASSERT_EQ(Content()->Sheet(), &sheet);

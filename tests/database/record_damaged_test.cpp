@@ -82,6 +82,10 @@ TEST_F(RecordDamagedTest, DamagedRecordsLoadWithMessagesAndKeepWhatTheyHold) {
         << saved.toStdString();
     LoadDocument(saved);
     EXPECT_EQ(SavedDocument(), saved);
+    // A file's text, each record made as the writer reaches it, is the stored tree's.
+    TKnot tree;
+    doc.SaveToKnot(root, fmDocument, kDocumentSaveOptions, tree);
+    EXPECT_EQ(doc.SaveToBytes(TTextEncoding::Utf8), tree.SaveToBytes(TTextEncoding::Utf8));
   }
 }
 

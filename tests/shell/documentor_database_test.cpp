@@ -6,9 +6,11 @@
 #include "database/corvina_root.h"
 #include "database/corvina_scheme.h"
 #include "database/field_definition_units.h"
+#include "database/record_element.h"
 #include "documentor_fixture.h"
 #include "editor/editor_units.h"
 #include "editor/elements/comment_elements.h"
+#include "editor/elements/textor_element.h"
 #include "editor/log/log_root.h"
 #include "editor/sheet/sheet.h"
 #include "editor/sheet/visual_element.h"
@@ -41,6 +43,26 @@ class DatabaseDocumentor : public DocumentorFixture {
     const QString books = File("books.cvn");
     EXPECT_TRUE(QFile::copy(kGolden, books));
     return books;
+  }
+  // Types Text at the end of the first field of the record Index, as the user does.
+  void TypeInRecord(int Index, const QString &Text) {
+    auto *field = dynamic_cast<TTextorElement *>(Content()->Records().at(size_t(Index))->Field(0));
+    ASSERT_NE(field, nullptr);
+    field->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    int end = Qt::Key_End;
+    Current()->MainSheet()->KeyDown(end, Qt::NoModifier);
+    for (QChar c : Text) Current()->MainSheet()->KeyPress(c);
+  }
+  // The value of the first field of the record Index in a stored database document.
+  static QString StoredTitle(const QString &FileName, int Index) {
+    TKnot knot;
+    knot.LoadFromFile(FileName);
+    TKnot *content = knot.FindKnot(u"Content");
+    int at = 0;
+    for (TKnot *k = content ? content->FirstKnot() : nullptr; k; k = k->NextKnot())
+      if (k->Name() == u"Record" && at++ == Index)
+        if (TKnot *title = k->FindKnot(u"Title")) return title->ReadString(u"Value");
+    return QStringLiteral("-");
   }
 };
 
@@ -131,6 +153,79 @@ TEST_F(DatabaseDocumentor, TheRecoveryCopyOfAnEditLoadsLikeTheDocument) {
   EXPECT_NE(copied, Bytes(kGolden));
   autosave.Flush();
   EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(DatabaseDocumentor, EachRecoveryCopyHoldsTheRecordsChangedBeforeIt) {
+  TRecoveryStore store(File("Recovery"));
+  TAutosave autosave(documentor, store);
+  ASSERT_TRUE(documentor.Open(Books()));
+  TypeInRecord(0, "!");
+  autosave.WriteNow();
+  EXPECT_TRUE(autosave.IsMakingCopy()) << "the records are made in later slices";
+  autosave.Flush();
+  const QString copy = autosave.CopyFileOf(Current());
+  EXPECT_EQ(StoredTitle(copy, 0), "Moby-Dick!");
+  EXPECT_EQ(StoredTitle(copy, 1), "");
+  // A record changed after the first copy is in the second, beside the first change.
+  TypeInRecord(1, "Typee");
+  autosave.WriteNow();
+  autosave.Flush();
+  EXPECT_EQ(StoredTitle(copy, 0), "Moby-Dick!");
+  EXPECT_EQ(StoredTitle(copy, 1), "Typee");
+  // The copy is what a save writes.
+  const QByteArray copied = Bytes(copy);
+  ASSERT_TRUE(documentor.Save());
+  EXPECT_EQ(Bytes(File("books.cvn")), copied);
+}
+
+TEST_F(DatabaseDocumentor, AnEditDuringACopyGivesItUpSoNoCopyMixesTwoStates) {
+  TRecoveryStore store(File("Recovery"));
+  TAutosave autosave(documentor, store);
+  ASSERT_TRUE(documentor.Open(Books()));
+  TypeInRecord(0, "1");
+  // The copy's tree stands without its records when the user types in one of them: that
+  // tree is given up, never written; the next copy holds the edit.
+  autosave.WriteNow();
+  ASSERT_TRUE(autosave.IsMakingCopy());
+  TypeInRecord(1, "2");
+  EXPECT_FALSE(autosave.IsMakingCopy());
+  autosave.Flush();
+  const QString copy = autosave.CopyFileOf(Current());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  // Copies given up again and again (typing that never stops) end in one made at once.
+  QString typed = "2";
+  for (int i = 1; i < TAutosave::kMaxRestarts; ++i) {
+    autosave.WriteNow();
+    ASSERT_TRUE(autosave.IsMakingCopy());
+    TypeInRecord(1, "x");
+    typed += "x";
+  }
+  autosave.WriteNow();
+  EXPECT_FALSE(autosave.IsMakingCopy()) << "made whole, at once";
+  autosave.Flush();
+  EXPECT_EQ(StoredTitle(copy, 0), "Moby-Dick1");
+  EXPECT_EQ(StoredTitle(copy, 1), typed);
+  // Once a copy was made, slices again.
+  TypeInRecord(1, "y");
+  autosave.WriteNow();
+  EXPECT_TRUE(autosave.IsMakingCopy());
+  autosave.Flush();
+  EXPECT_EQ(StoredTitle(copy, 1), typed + "y");
+}
+
+TEST_F(DatabaseDocumentor, ACopyHalfMadeGoesWithItsDocument) {
+  TRecoveryStore store(File("Recovery"));
+  TAutosave autosave(documentor, store);
+  ASSERT_TRUE(documentor.Open(Books()));
+  TypeInRecord(0, "x");
+  autosave.WriteNow();
+  ASSERT_TRUE(autosave.IsMakingCopy());
+  answers = {TQuestionAnswer::No};
+  ASSERT_TRUE(documentor.CloseCurrent());
+  EXPECT_FALSE(autosave.IsMakingCopy());
+  EXPECT_FALSE(autosave.WriteSlice());
+  autosave.Flush();
+  EXPECT_TRUE(QDir(File("Recovery")).entryList({"*.cvn", "*.recovery"}, QDir::Files).isEmpty());
 }
 
 }  // namespace

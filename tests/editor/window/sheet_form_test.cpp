@@ -93,6 +93,17 @@ class TElement_FormLine : public TTextorElement {
 };
 CORVINA_DEFINE_ELEMENT(TElement_FormLine, TTextorElement)
 
+// A single-line field that takes no tab characters, as the value fields of a form.
+class TElement_FormField : public TTextorElement {
+  CORVINA_ELEMENT(TElement_FormField)
+ public:
+  explicit TElement_FormField(const TElementInit &Init) : TTextorElement(Init) {
+    SetInputFlags(kAllCharacterClasses & ~(tifLineFeeds | tifTabs));
+    SetTextFlags(ttfFieldFrame | ttfNoTextWidthLimit);
+  }
+};
+CORVINA_DEFINE_ELEMENT(TElement_FormField, TTextorElement)
+
 // A single-line field that offers three values with hints in a drop-down list.
 class TElement_FormChoice : public TTextorElement {
   CORVINA_ELEMENT(TElement_FormChoice)
@@ -486,6 +497,27 @@ TEST_F(SheetFormTest, ATextTakesTabAndTellsTheInputMethodWhereItsCaretIs) {
   sheet.SetFocus(probe);
   EXPECT_FALSE(form.Box().BoxOptions() & rboWantTab);
   EXPECT_TRUE(form.Box().CaretRect().isEmpty());
+}
+
+TEST_F(SheetFormTest, TabMovesBetweenFieldsAndATextThatTakesTabsTypesIt) {
+  auto *first = Child<TElement_FormField>(doc, QRect(10, 200, 100, 20));
+  auto *second = Child<TElement_FormField>(doc, QRect(150, 200, 100, 20));
+  auto *memo = Child<TElement_FormLine>(doc, QRect(10, 300, 200, 20));
+  first->SetText(QStringLiteral("one"));
+  first->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(first->IsFocused());
+  ASSERT_FALSE(form.Box().BoxOptions() & rboWantTab);
+  Key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  EXPECT_TRUE(second->IsFocused());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(first->IsFocused());
+  EXPECT_EQ(first->Text(), QStringLiteral("one")) << "a field that takes no tabs got one";
+  // A text that takes tabs keeps the key and types it.
+  memo->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(form.Box().BoxOptions() & rboWantTab);
+  Key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  EXPECT_TRUE(memo->IsFocused());
+  EXPECT_EQ(memo->Text(), QStringLiteral("\t"));
 }
 
 TEST_F(SheetFormTest, ScrollingOfTheBoxAndOfTheSheetMeet) {

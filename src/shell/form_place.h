@@ -3,9 +3,12 @@
 // it is asked to close.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "shell/session_file.h"
 
@@ -18,6 +21,11 @@ class TKnot;
 // set up in its constructor; every close request writes the placement before the form's own
 // close handling runs (which may still refuse). The knot is named after the form's
 // objectName, or its class name when that is empty.
+//
+// The placement is remembered per screen setup: besides the form's own knot, which holds the
+// last placement anywhere, a "Screen" knot under it holds the last placement made with the
+// same screens (its "Setup" names them). A form shown on a setup it has been closed on before
+// comes back where it was on that setup; on a new setup the last placement anywhere serves.
 class TFormPlace : public QObject {
  public:
   explicit TFormPlace(QWidget *Form);
@@ -35,6 +43,13 @@ class TFormPlace : public QObject {
   // What the two events do; callable directly, e.g. for a form that is shown already.
   void RestorePlacement();
   void SavePlacement();
+  // The knot of the current screen setup under Knot; created when Create.
+  TKnot *ScreenKnot(TKnot &Knot, bool Create) const;
+
+  // Names a screen setup by the screens' places and sizes, in an order of their own.
+  static QString ScreenSetupName(QList<QRect> Screens);
+  // The current screen setup's name; the running screens' unless set otherwise (tests).
+  std::function<QString()> ScreenSetup;
 
  protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;

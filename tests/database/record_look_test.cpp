@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Records on a sheet: their layout at each text size, painted to PNG, and typing in their fields.
 #include "record_fixture.h"
+#include "sheet_keys.h"
 
 namespace corvina {
 
@@ -116,15 +117,9 @@ TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {
 class RecordKeys : public RecordFixture {
  protected:
   void Key(int Code, QChar Typed = QChar(), Qt::KeyboardModifiers Shift = Qt::NoModifier) {
-    int key = Code;
-    sheet.KeyDown(key, Shift);
-    if (key && !Typed.isNull()) sheet.KeyPress(Typed);
-    key = Code;
-    sheet.KeyUp(key, Shift);
+    PressKey(sheet, Code, Typed, Shift);
   }
-  void Type(const QString &Text) {
-    for (QChar c : Text) sheet.KeyPress(c);
-  }
+  void Type(const QString &Text) { TypeText(sheet, Text); }
   void Focus(TVisualElement *E) {
     E->TakeFocus(true, true, QString(), nullptr, std::nullopt);
     ASSERT_EQ(sheet.Focused(), E);

@@ -60,6 +60,13 @@ class Recovery : public DocumentorFixture {
       return answer;
     };
   }
+  // Ends this run as a crash does: the copies stay, and the document goes without a question.
+  void EndWithoutCleanUp() {
+    autosave.reset();
+    store.reset();
+    Current()->UndoRedo().SetModified(false);
+    documentor.CloseAll();
+  }
   // Ends this run as the program's clean end does.
   void Restart() {
     autosave.reset();
@@ -308,10 +315,7 @@ TEST_F(Recovery, DiscardedOffersAreDeleted) {
   autosave->WriteNow();
   autosave->Flush();
   // A run that ends without a save or a discard leaves its copies for the next start.
-  autosave.reset();
-  store.reset();
-  Current()->UndoRedo().SetModified(false);
-  documentor.CloseAll();
+  EndWithoutCleanUp();
   Start();
   offerAnswers = {TRecoveryAnswer::Discard};
   autosave->OfferRecovery();
@@ -329,10 +333,7 @@ TEST_F(Recovery, TheRecoveredFileIsNotOpenedAgainFromTheCommandLine) {
   Edit("typed before the crash");
   autosave->WriteNow();
   autosave->Flush();
-  autosave.reset();
-  store.reset();
-  Current()->UndoRedo().SetModified(false);
-  documentor.CloseAll();
+  EndWithoutCleanUp();
   Start();
   TCommandLine line({File("a.tdoc")});
   documentor.SetCommandLine(&line);
@@ -353,10 +354,7 @@ TEST_F(Recovery, ADamagedCopyIsReportedAndNotOpened) {
   autosave->WriteNow();
   autosave->Flush();
   const QString copy = Copy();
-  autosave.reset();
-  store.reset();
-  Current()->UndoRedo().SetModified(false);
-  documentor.CloseAll();
+  EndWithoutCleanUp();
   QFile file(copy);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("\xEF\xBB\xBF<TestDocument Text=\"cut");

@@ -15,6 +15,7 @@
 #include "model/classes.h"
 #include "model/scheme_filer.h"
 #include "model/scheme_images.h"
+#include "sheet_keys.h"
 #include "test_files.h"
 #include "visual_test_kinds.h"
 
@@ -294,15 +295,9 @@ TEST_F(CommonElements, ACaptionHoldsSignsOnly) {
 class FrameKeys : public CommonElements {
  protected:
   void Key(int Code, QChar Typed = QChar(), Qt::KeyboardModifiers Shift = Qt::NoModifier) {
-    int key = Code;
-    sheet.KeyDown(key, Shift);
-    if (key && !Typed.isNull()) sheet.KeyPress(Typed);
-    key = Code;
-    sheet.KeyUp(key, Shift);
+    PressKey(sheet, Code, Typed, Shift);
   }
-  void Type(const QString &Text) {
-    for (QChar c : Text) sheet.KeyPress(c);
-  }
+  void Type(const QString &Text) { TypeText(sheet, Text); }
   static QString TextOf(TVisualElement *E) { return static_cast<TTextorElement *>(E)->Text(); }
 };
 

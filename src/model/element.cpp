@@ -98,10 +98,17 @@ void TElement::SetID(int NewID) {
     m_id = NewID;
 }
 
+void TElement::SubInserting(TNode *Sub, TNode *Before) {
+  TNode::SubInserting(Sub, Before);
+  if (Sub->FamilyMark() == kElementFamilyMark && static_cast<TElement *>(Sub)->IsPart())
+    m_partsJoined = true;
+}
+
 void TElement::SetKindFlags(uint8_t Flags) {
   if (Flags == m_kindFlags) return;
   uint8_t old = m_kindFlags;
   m_kindFlags = Flags;
+  if ((Flags & ekPart) && ParentElement()) ParentElement()->m_partsJoined = true;
   KindFlagsChanged(old);
 }
 

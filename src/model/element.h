@@ -182,6 +182,8 @@ class TElement : public TNode {
   intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
   // Sends request 2 through the element and all its descendants.
   void ParentChanged() override;
+  // Notes a part joining (see m_partsJoined).
+  void SubInserting(TNode *Sub, TNode *Before) override;
 
   virtual bool IsChecked();
   // Adds messages about the value (only called when the element has a value).
@@ -220,6 +222,9 @@ class TElement : public TNode {
   // Writes the element's keys; every kind calls the inherited Save first. The base writes
   // the identifier (snapshots) and the parts.
   virtual void Save(TSchemeSaver &Saver, TKnot &Knot);
+  // Writes the rest of Knot from From on, for an element whose Save left it to a later
+  // slice (TSchemeSaver::DeferMore). The base has nothing more to write.
+  virtual void SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From);
   // Each part in order appends its text (text export and search).
   virtual void CollectText(QString &Text);
   // A part may write itself in a way of its own; true when it did.
@@ -275,6 +280,10 @@ class TElement : public TNode {
   int m_id = 0;
   uint8_t m_state = 0;
   uint8_t m_kindFlags;
+  // Set once a part joined the element, never cleared: an element without it has no parts,
+  // so saving and loading need not walk its children for them (a database's content text
+  // has a hundred thousand records as children, and none is a part).
+  bool m_partsJoined = false;
   std::unique_ptr<TElementMessages> m_messages;
   // Bookkeeping of the scheme: the order of registration (which decides between elements
   // that share an ID) and the place in the check queue.

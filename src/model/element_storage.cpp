@@ -16,6 +16,7 @@ void TElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
   }
   if (Loader.Options() & foSharedData) m_state |= esSharedData;
   if (m_id != oldID) IDChanged(oldID);
+  if (!m_partsJoined) return;
   for (TElement *part = FirstElement(); part; part = part->NextElement()) {
     if (!part->IsPart()) continue;
     if ((part->KindFlags() & ekNotStored) && !Loader.IsSnapshot()) continue;
@@ -37,6 +38,7 @@ void TElement::SaveTo(TKnot &Knot, uint8_t Mode, uint8_t Options) {
 
 void TElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
   if (Saver.IsSnapshot()) Knot.WriteInteger(QStringLiteral("ID"), m_id);
+  if (!m_partsJoined) return;
   for (TElement *part = FirstElement(); part; part = part->NextElement()) {
     if (!part->IsPart() || !ShouldSavePart(Saver, part)) continue;
     if ((Saver.Options() & foSaveSpecially) && part->SaveSpecially(Saver, Knot)) continue;
@@ -53,6 +55,8 @@ void TElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
     if (sub->IsEmpty() && !keep) delete sub;
   }
 }
+
+void TElement::SaveMore(TSchemeSaver &, TKnot &, int) {}
 
 bool TElement::ShouldSavePart(const TSchemeSaver &Saver, TElement *Part) {
   if (!Saver.IsSnapshot() && (Part->KindFlags() & ekNotStored)) return false;

@@ -20,19 +20,30 @@ void TSchemeSaver::WriteHeader() {
 bool TSchemeSaver::Defer(TElement *Element, TKnot &Knot) {
   if (m_sliced && Element->ID() == 0) return false;
   Knot.SetDeferred(true);
-  m_deferred.push_back({&Knot, Element, Element->ID()});
+  m_deferred.push_back({&Knot, Element, Element->ID(), -1});
+  return true;
+}
+
+bool TSchemeSaver::DeferMore(TElement *Element, TKnot &Knot, int From) {
+  if (!m_sliced || Element->ID() == 0) return false;
+  m_deferred.push_back({&Knot, Element, Element->ID(), From});
   return true;
 }
 
 bool TSchemeSaver::ProduceNext(const TScheme &Scheme, int Count) {
-  const QScopedValueRollback<bool> eager(m_deferring, false);
   for (; Count > 0 && m_next < m_deferred.size(); --Count) {
-    const TDeferred &deferred = m_deferred[m_next];
+    // A copy: a stretch defers more knots as it goes, which may move the list.
+    const TDeferred deferred = m_deferred[m_next++];
     TElement *element = Scheme.FindElementByID(deferred.ID);
     if (!element) return false;
+    if (deferred.From >= 0) {
+      // The stretch defers the knots of its own elements again, as the first did.
+      element->SaveMore(*this, *deferred.Knot, deferred.From);
+      break;  // a stretch is worth a whole count of knots: the caller looks at the clock
+    }
+    const QScopedValueRollback<bool> eager(m_deferring, false);
     deferred.Knot->SetDeferred(false);
     element->Save(*this, *deferred.Knot);
-    ++m_next;
   }
   return true;
 }

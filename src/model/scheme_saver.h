@@ -30,15 +30,21 @@ class TSchemeSaver : public TSchemeFiler, public TKnotProducer {
   // elements are found again by their identifiers, since they may go in between.
   void AllowSlicing() { m_deferring = m_sliced = true; }
   bool CanDefer() const { return m_deferring; }
+  bool IsSliced() const { return m_sliced; }
   // Marks Knot, which Element is about to save into, to be filled by Element->Save when it
   // is written (or by ProduceNext). Only while CanDefer; deferred knots are filled without
   // deferring. False when the element cannot be deferred (sliced, it has no identifier):
   // it saves itself now.
   bool Defer(TElement *Element, TKnot &Knot);
 
-  // Sliced: fills up to Count more deferred knots, each element found in Scheme by its
-  // identifier, and undefers them. False when one is no longer there: the tree then no
-  // longer matches any state of the document.
+  // Sliced: Element writes more of its knot later, by SaveMore(From), where this call left
+  // off; a long text writes its paragraphs a stretch at a time so. False when the element
+  // has no identifier to be found again by: it writes the rest now.
+  bool DeferMore(TElement *Element, TKnot &Knot, int From);
+
+  // Sliced: fills up to Count more deferred knots, or up to one stretch of a knot, each
+  // element found in Scheme by its identifier, and undefers them. False when one is no
+  // longer there: the tree then no longer matches any state of the document.
   bool ProduceNext(const TScheme &Scheme, int Count);
   bool IsProduced() const { return m_next == m_deferred.size(); }
   size_t DeferredCount() const { return m_deferred.size(); }
@@ -51,6 +57,7 @@ class TSchemeSaver : public TSchemeFiler, public TKnotProducer {
     TKnot *Knot;
     TElement *Element;  // followed only while the writer writes the tree at once
     int ID;
+    int From;  // SaveMore's starting point; -1: the whole Save
   };
   // In the order deferred, which is the order written (both go through the tree in
   // pre-order); m_next is the first not yet produced.

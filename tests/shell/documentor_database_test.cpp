@@ -15,6 +15,8 @@
 #include "editor/sheet/sheet.h"
 #include "editor/sheet/visual_element.h"
 #include "foundation/knot.h"
+#include "model/scheme_saver.h"
+#include "shell/scheme_document.h"
 #include "shell/recovery.h"
 
 namespace corvina {
@@ -176,6 +178,50 @@ TEST_F(DatabaseDocumentor, EachRecoveryCopyHoldsTheRecordsChangedBeforeIt) {
   const QByteArray copied = Bytes(copy);
   ASSERT_TRUE(documentor.Save());
   EXPECT_EQ(Bytes(File("books.cvn")), copied);
+}
+
+TEST_F(DatabaseDocumentor, ALongContentIsCopiedAStretchAtATimeAsASaveWritesIt) {
+  TRecoveryStore store(File("Recovery"));
+  TAutosave autosave(documentor, store);
+  ASSERT_TRUE(documentor.Open(Books()));
+  // Thousands of paragraphs before the records, so that they stand in a later stretch of
+  // the content than the first, with text in runs on either side of each stretch's end.
+  QString lines;
+  for (int i = 0; i < 5000; ++i) lines += QStringLiteral("Line %1\r\n").arg(i);
+  Content()->Textor().InsertText(Content()->Textor().Start(), lines, nullptr);
+  TypeInRecord(0, "!");
+  // The first slice holds the first stretch of the text only.
+  auto breaks = [](const TKnot &Tree) {
+    int count = 0;
+    if (const TKnot *content = Tree.FindKnot(u"Content"))
+      for (const TKnot *k = content->FirstKnot(); k; k = k->NextKnot()) count += k->Name() == u"Br";
+    return count;
+  };
+  TKnot tree;
+  TSchemeSaver saver(fmDocument, 0, &tree);
+  saver.AllowSlicing();
+  Current()->SaveSnapshot(saver);
+  EXPECT_GT(breaks(tree), 0);
+  EXPECT_LT(breaks(tree), 5000);
+  while (!saver.IsProduced()) ASSERT_TRUE(saver.ProduceNext(Current()->ContentScheme(), 16));
+  TKnot whole;
+  TSchemeSaver wholeSaver(fmDocument, 0, &whole);
+  Current()->SaveSnapshot(wholeSaver);
+  EXPECT_GT(breaks(whole), 5000);
+  EXPECT_EQ(breaks(tree), breaks(whole));
+
+  autosave.WriteNow();
+  ASSERT_TRUE(autosave.IsMakingCopy());
+  while (autosave.WriteSlice()) {
+  }
+  autosave.Flush();
+  const QString copy = autosave.CopyFileOf(Current());
+  EXPECT_EQ(StoredTitle(copy, 0), "Moby-Dick!");
+  // Stretch by stretch, the copy is what a save writes at once.
+  const QByteArray copied = Bytes(copy);
+  ASSERT_TRUE(documentor.Save());
+  EXPECT_EQ(Bytes(File("books.cvn")), copied);
+  EXPECT_TRUE(copied.contains("Line 4999"));
 }
 
 TEST_F(DatabaseDocumentor, AnEditDuringACopyGivesItUpSoNoCopyMixesTwoStates) {

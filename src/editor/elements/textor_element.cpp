@@ -336,11 +336,32 @@ void TTextorElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
     if (Saver.Mode() != fmUndo && !HasInlineElements() && Text() == m_defaultText) return;
     TKnot *target = &Knot;
     if (Saver.Mode() == fmUndo && HasStoredPart()) target = Knot.AddKnot(kFloating);
+    // A sliced copy takes a long text a stretch of paragraphs at a time; the stretches end
+    // at paragraph breaks, so they add up to the items of the whole.
+    if (Saver.IsSliced() && target == &Knot && !IsStoredInOwnerKnot(&Saver) &&
+        m_textor->ParagraphCount() > kParagraphsPerSlice) {
+      SaveMore(Saver, Knot, 0);
+      return;
+    }
     WriteContent(Saver, *target, {m_textor->Start(), m_textor->End()});
     return;
   }
   const QString text = Text();
   if (text != m_defaultText) Knot.WriteString(ValueKey(), text);
+}
+
+void TTextorElement::SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) {
+  const int count = m_textor->ParagraphCount();
+  const int to = std::min(count, From + kParagraphsPerSlice);
+  TTextPosition start, end;
+  if (!m_textor->PositionOf(From, 0, start)) return;
+  if (to == count)
+    end = m_textor->End();
+  else
+    m_textor->PositionOf(to, 0, end);
+  WriteContent(Saver, Knot, {start, end});
+  if (to < count && !Saver.DeferMore(this, Knot, to))
+    WriteContent(Saver, Knot, {end, m_textor->End()});
 }
 
 void TTextorElement::Load(TSchemeLoader &Loader, TKnot &Knot) {

@@ -113,6 +113,7 @@ class TTextorElement : public TCustomDropDownElement,
   void CollectText(QString &Text) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
+  void SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) override;
   intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
 
   // TVisualElement operations replaced here.
@@ -272,6 +273,9 @@ class TTextorElement : public TCustomDropDownElement,
   const std::vector<const TKnot *> *m_ownKnots = nullptr;
   // The inline elements the selection has selected.
   std::vector<TVisualElement *> m_selectedChildren;
+  // The paragraphs a sliced copy writes at a time (a record each in a database: about a
+  // millisecond's worth).
+  static constexpr int kParagraphsPerSlice = 2048;
   // A band past any content: everything from its top down.
   static constexpr int kWholeBand = 0x3FFFFFFF;
   // The band of the content the selection was last painted over (empty: none).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVINA_POOL_POISONED 1
@@ -66,6 +67,9 @@ struct TQuarantine {
 
 struct TPool {
   TFreeBlock *Free[kClasses] = {};
+  // Every chunk, kept for good: the free lists' links stand in poisoned bytes, which the
+  // leak checker does not read, so a chunk of only free blocks would otherwise count as lost.
+  std::vector<char *> Chunks;
   char *Chunk = nullptr;
   size_t Left = 0;
   size_t FreeBytes = 0;
@@ -75,9 +79,11 @@ struct TPool {
 #endif
 };
 
+// Never destroyed: blocks are freed until the very end of the process (static objects that
+// hold text), and the chunks stay reachable for the leak checker, which runs last.
 TPool &Pool() {
-  static TPool pool;
-  return pool;
+  static TPool *pool = new TPool;
+  return *pool;
 }
 
 size_t ClassOf(size_t Size) { return (std::max(Size, kGrain) + kGrain - 1) / kGrain; }
@@ -104,6 +110,12 @@ void *PoolAllocate(size_t Size) {
         // The rest of the old chunk is lost: at most one block's size per chunk.
         char *chunk = static_cast<char *>(std::malloc(kChunk));
         if (!chunk) throw std::bad_alloc();
+        try {
+          pool.Chunks.push_back(chunk);
+        } catch (...) {
+          std::free(chunk);
+          throw;
+        }
         CORVINA_POISON(chunk, kChunk);
         pool.FreeBytes -= pool.Left;
         pool.Chunk = chunk;

@@ -2,8 +2,8 @@
 // The program's start to its first painted window: the real binary on the offscreen platform,
 // quitting after the document's first paint.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -27,29 +27,47 @@ void BM_StartToFirstPaint(benchmark::State &State) {
     file = std::make_unique<corvina::bench::TDatabaseDocumentFile>(records);
     arguments << file->Path();
   }
-  // The program's own processor time (user and system), which other load on the machine
-  // changes less than the wall-clock time.
-  auto childSeconds = [] {
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
-  const double before = childSeconds();
+  // Timed from the start of the program to the line it writes once the first paint is done;
+  // closing the document afterwards is not counted. program_cpu_ms is the processor time the
+  // program had used by then (user and system), which other load on the machine changes less
+  // than the wall-clock time.
+  double cpuMs = 0;
   for (auto _ : State) {
     QProcess program;
     program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
     program.start(QStringLiteral(CORVINA_PROGRAM), arguments);
-    if (!program.waitForFinished(120000) || program.exitCode() != 0) {
-      State.SkipWithError("the program did not start and quit");
+    double painted = -1;
+    while (painted < 0 && program.waitForReadyRead(120000)) {
+      while (program.canReadLine()) {
+        const QByteArray line = program.readLine().trimmed();
+        if (!line.startsWith("first paint cpu_ms=")) continue;
+        painted = double(clock.nsecsElapsed()) / 1e9;
+        cpuMs += line.mid(int(qstrlen("first paint cpu_ms="))).toDouble();
+        break;
+      }
+    }
+    if (painted < 0 || !program.waitForFinished(120000) || program.exitCode() != 0) {
+      State.SkipWithError("the program did not start, paint and quit");
       break;
     }
+    State.SetIterationTime(painted);
   }
   State.counters["records"] = records;
   State.counters["program_cpu_ms"] =
-      benchmark::Counter((childSeconds() - before) * 1000, benchmark::Counter::kAvgIterations);
+      benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartToFirstPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartToFirstPaint)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
+BENCHMARK(BM_StartToFirstPaint)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 }  // namespace

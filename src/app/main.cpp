@@ -6,6 +6,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include "database/field_definition_units.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_units.h"
@@ -34,7 +36,10 @@ QStringList Arguments(int argc, char *argv[]) {
   return list;
 }
 
-// Quits once the window's sheet has painted after the start (the start-up benchmark).
+// Quits once the window's sheet has painted after the start (the start-up benchmark). The
+// moment of the paint goes to standard output as one line, "first paint", with the processor
+// time used until then (cpu_ms): what comes after it, closing the document, is no part of the
+// start.
 class TQuitAfterPaint : public QObject {
  public:
   TQuitAfterPaint(corvina::TMainForm &Form) : m_form(Form) {}
@@ -43,7 +48,15 @@ class TQuitAfterPaint : public QObject {
   bool eventFilter(QObject *, QEvent *Event) override {
     if (Event->type() == QEvent::Paint && m_form.Started() && !m_quitting) {
       m_quitting = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      // After the paint itself, from the event loop.
+      QTimer::singleShot(0, qApp, [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        const double ms = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+        QTextStream(stdout) << "first paint cpu_ms=" << ms << Qt::endl;
+        QCoreApplication::quit();
+      });
     }
     return false;
   }

@@ -137,6 +137,8 @@ void TRecordMemoField::CollectChildKinds(TElementClassList &List) {
              List.end());
 }
 
+int TRecordMemoField::ThemeElement() { return steField; }
+
 intptr_t TRecordMemoField::HandleMessage(int Code, intptr_t P1, intptr_t P2) {
   if (Code == rqImageDataClass && P1)
     if (const TElementClass *kind = TCustomCommentElement::ImageElementClass()) {

@@ -96,6 +96,9 @@ class TRecordMemoField : public TTitledTextContainer {
   void CollectChildKinds(TElementClassList &List) override;
   // Answers rqImageDataClass with the image element.
   intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
+  // The text stands in a field's box, as every other value of the record does: the
+  // record's own colour behind it would leave dark text on a dark ground.
+  int ThemeElement() override;
 };
 
 class TRecordImageField : public TDataContainer {

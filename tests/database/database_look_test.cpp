@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The look of a database document's content on the sheet at each text size, painted to PNG.
+#include "database/record_element.h"
+#include "database/record_fields.h"
 #include "database_fixture.h"
+#include "editor/elements/simple_elements.h"
 #include "editor/textor/textor_element_portion.h"
 
 namespace corvina {
@@ -37,6 +40,27 @@ TEST_P(DatabaseLook, TheContentOnTheSheet) {
           differs = image.pixel(x, y) != paper;
       EXPECT_TRUE(differs) << e->ClassType().ClassName().toStdString();
     }
+}
+
+// A memo's dark text stands on a light box, as the record's other values do, never on the
+// record's own dark colour.
+TEST_P(DatabaseLook, AMemoIsReadableOnItsRecord) {
+  settings.FontSize().SetValue(GetParam());
+  document->LoadFromFile(QStringLiteral(CORVINA_FIXTURES "/database/every_kind.cvn"));
+  ShowContent();
+  TElement_Record *record = Content()->Records().at(0);
+  for (TExpandButton *zone : record->ZoneButtons()) zone->SetExpanded(true);
+  TRecordMemoField *memo = nullptr;
+  for (int i = 0; i < record->FieldCount() && !memo; ++i)
+    memo = dynamic_cast<TRecordMemoField *>(record->Field(i));
+  ASSERT_NE(memo, nullptr);
+  ASSERT_TRUE(memo->IsVisible());
+  const QImage image = PaintAll();
+  SavePng(image, QStringLiteral("database_memo_size%1.png").arg(GetParam()));
+  // Inside the box, beside the text: the ground the letters stand on.
+  const QPoint inside = memo->ToSheet(QPoint(memo->Width() - 4, memo->Height() / 2));
+  ASSERT_TRUE(image.rect().contains(inside));
+  EXPECT_GT(qGray(image.pixel(inside)), 160) << "the ground behind a memo's text is dark";
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, DatabaseLook, ::testing::Values(0, 1, 2));

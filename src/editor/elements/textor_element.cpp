@@ -57,7 +57,7 @@ void TTextorElement::WithSelectionHeld(F &&Change) {
 // --- TTextorElement: life and fields ---
 
 TTextorElement::TTextorElement(const TElementInit &Init)
-    : TCustomDropDownElement(Init), m_textor(std::make_unique<TSchemeTextor>(this)) {
+    : TCustomDropDownElement(Init), m_ownTextor(this) {
   SetOptions(Options() | voHandlesMouse | voFocusable | voAcceptsPaste | voCanSelectAll |
              voSelectableChildren);
   SetInitialKindFlags(KindFlags() | ekChecked);
@@ -67,9 +67,10 @@ TTextorElement::~TTextorElement() {
   BeginDestroy();
   DropInteractive();
   m_textor->SetHost(nullptr);
-  // The element portions free the inline elements here, while the element still stands.
-  std::unique_ptr<TSchemeTextor> textor = std::move(m_textor);
-  textor.reset();
+  // The element portions free the inline elements here, while the element still stands
+  // (and answers that it has no text any more).
+  m_textor = nullptr;
+  m_ownTextor.FreeContent();
   if (m_textAttributes) m_textAttributes->Release();
 }
 
@@ -442,7 +443,7 @@ void TTextorElement::PrepareParagraph(TParagraph *Paragraph) {
 }
 
 void TTextorElement::HoldSelectionFor(TParagraph *Paragraph) {
-  if (m_interactive && Paragraph->Textor() == m_textor.get()) m_interactive->HoldSelection();
+  if (m_interactive && Paragraph->Textor() == m_textor) m_interactive->HoldSelection();
 }
 
 void TTextorElement::RefreshDataRuns(TParagraph *Paragraph) {

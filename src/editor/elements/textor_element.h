@@ -262,7 +262,11 @@ class TTextorElement : public TCustomDropDownElement,
   uint32_t m_inputFlags = kAllCharacterClasses;
   uint32_t m_textFlags = 0;
   uint8_t m_internalFlags = 0;
-  std::unique_ptr<TSchemeTextor> m_textor;
+  // The text, inside the element rather than an allocation of its own: reaching an element's
+  // text then touches no memory elsewhere (saving a large database reads every field's).
+  TSchemeTextor m_ownTextor;
+  // m_ownTextor until the element is being freed and its text goes; none from then on.
+  TSchemeTextor *m_textor = &m_ownTextor;
   int m_firstRowHeight = 0;
   std::unique_ptr<TSchemeTextorInteractive> m_interactive;
   // The element's text attributes (a counted reference) and the sheet settings' attributes

@@ -57,7 +57,7 @@ void TTextorElement::ConfigureInteractive(TSchemeTextorInteractive &Interactive)
 
 void TTextorElement::CreateInteractive() {
   if (m_interactive) return;
-  m_interactive = std::make_unique<TSchemeTextorInteractive>(m_textor.get());
+  m_interactive = std::make_unique<TSchemeTextorInteractive>(m_textor);
   m_interactive->CanEdit = [this] { return !IsReadOnly(); };
   m_interactive->EnterElement = &EnterInlineElement;
   ConfigureInteractive(*m_interactive);

@@ -60,7 +60,10 @@ TTextor::TTextor() {
   paragraph->Invalidate();
 }
 
-TTextor::~TTextor() {
+TTextor::~TTextor() { FreeContent(); }
+
+void TTextor::FreeContent() {
+  if (m_destroying) return;
   m_destroying = true;
   ++ChangeLock;
   ++LayoutLock;
@@ -70,6 +73,7 @@ TTextor::~TTextor() {
     delete p;
     p = next;
   }
+  FirstParagraph = LastParagraph = nullptr;
 }
 
 // --- Locks and notifications ---

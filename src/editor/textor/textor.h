@@ -74,6 +74,10 @@ class TTextor {
   TTextor(const TTextor &) = delete;
   TTextor &operator=(const TTextor &) = delete;
   virtual ~TTextor();
+  // Frees the paragraphs (and the inline elements with them) now, as the destructor would;
+  // the textor holds nothing after it and takes no more changes. For a textor that is a
+  // member of its owner, which frees its content before the rest of it goes.
+  void FreeContent();
 
   virtual bool CanBreakBetween(int Before, int After);
   virtual void Changed() {}

@@ -18,6 +18,9 @@ void TSchemeTextor::Layout() {
     return;
   }
   if (LayingOut) return;
+  // Off any sheet there are no fonts to measure with: the text is laid out when its element
+  // comes onto a sheet, which lays out every text it brings.
+  if (!m_host->TextorAttached()) return;
   TTextorHost *host = m_host;
   host->TextorBeginLayout();
   const auto end = qScopeGuard([host] { host->TextorEndLayout(); });

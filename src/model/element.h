@@ -223,8 +223,9 @@ class TElement : public TNode {
   // the identifier (snapshots) and the parts.
   virtual void Save(TSchemeSaver &Saver, TKnot &Knot);
   // Writes the rest of Knot from From on, for an element whose Save left it to a later
-  // slice (TSchemeSaver::DeferMore). The base has nothing more to write.
-  virtual void SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From);
+  // slice (TSchemeSaver::DeferMore). False when From is no place of the element's content
+  // (the element is no longer what it was): the base has nothing to continue.
+  virtual bool SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From);
   // Each part in order appends its text (text export and search).
   virtual void CollectText(QString &Text);
   // A part may write itself in a way of its own; true when it did.

@@ -56,7 +56,7 @@ void TElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
   }
 }
 
-void TElement::SaveMore(TSchemeSaver &, TKnot &, int) {}
+bool TElement::SaveMore(TSchemeSaver &, TKnot &, int) { return false; }
 
 bool TElement::ShouldSavePart(const TSchemeSaver &Saver, TElement *Part) {
   if (!Saver.IsSnapshot() && (Part->KindFlags() & ekNotStored)) return false;

@@ -38,7 +38,7 @@ bool TSchemeSaver::ProduceNext(const TScheme &Scheme, int Count) {
     if (!element) return false;
     if (deferred.From >= 0) {
       // The stretch defers the knots of its own elements again, as the first did.
-      element->SaveMore(*this, *deferred.Knot, deferred.From);
+      if (!element->SaveMore(*this, *deferred.Knot, deferred.From)) return false;
       break;  // a stretch is worth a whole count of knots: the caller looks at the clock
     }
     const QScopedValueRollback<bool> eager(m_deferring, false);

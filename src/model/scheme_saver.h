@@ -44,7 +44,8 @@ class TSchemeSaver : public TSchemeFiler, public TKnotProducer {
 
   // Sliced: fills up to Count more deferred knots, or up to one stretch of a knot, each
   // element found in Scheme by its identifier, and undefers them. False when one is no
-  // longer there: the tree then no longer matches any state of the document.
+  // longer there, or a stretch no longer fits its element: the tree then no longer matches
+  // any state of the document.
   bool ProduceNext(const TScheme &Scheme, int Count);
   bool IsProduced() const { return m_next == m_deferred.size(); }
   size_t DeferredCount() const { return m_deferred.size(); }

@@ -222,6 +222,20 @@ TEST_F(DatabaseDocumentor, ALongContentIsCopiedAStretchAtATimeAsASaveWritesIt) {
   ASSERT_TRUE(documentor.Save());
   EXPECT_EQ(Bytes(File("books.cvn")), copied);
   EXPECT_TRUE(copied.contains("Line 4999"));
+
+  // A stretch that no longer fits its text (changed without an edit being heard of) fails the
+  // copy, which is then made whole, rather than ending it short.
+  TKnot cut;
+  TSchemeSaver cutSaver(fmDocument, 0, &cut);
+  cutSaver.AllowSlicing();
+  Current()->SaveSnapshot(cutSaver);
+  TTextPosition lastLine;
+  ASSERT_TRUE(Content()->Textor().PositionOf(5000, 0, lastLine));
+  Content()->Textor().DeleteRange({Content()->Textor().Start(), lastLine});
+  bool produced = true;
+  while (produced && !cutSaver.IsProduced())
+    produced = cutSaver.ProduceNext(Current()->ContentScheme(), 16);
+  EXPECT_FALSE(produced);
 }
 
 TEST_F(DatabaseDocumentor, AnEditDuringACopyGivesItUpSoNoCopyMixesTwoStates) {

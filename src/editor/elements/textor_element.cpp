@@ -341,7 +341,7 @@ void TTextorElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
     // at paragraph breaks, so they add up to the items of the whole.
     if (Saver.IsSliced() && target == &Knot && !IsStoredInOwnerKnot(&Saver) &&
         m_textor->ParagraphCount() > kParagraphsPerSlice) {
-      SaveMore(Saver, Knot, 0);
+      SaveMore(Saver, Knot, 0);  // from the first paragraph: always a place of the text
       return;
     }
     WriteContent(Saver, *target, {m_textor->Start(), m_textor->End()});
@@ -351,11 +351,12 @@ void TTextorElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
   if (text != m_defaultText) Knot.WriteString(ValueKey(), text);
 }
 
-void TTextorElement::SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) {
+bool TTextorElement::SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) {
+  if (!IsRich()) return false;
   const int count = m_textor->ParagraphCount();
   const int to = std::min(count, From + kParagraphsPerSlice);
   TTextPosition start, end;
-  if (!m_textor->PositionOf(From, 0, start)) return;
+  if (!m_textor->PositionOf(From, 0, start)) return false;
   if (to == count)
     end = m_textor->End();
   else
@@ -363,6 +364,7 @@ void TTextorElement::SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) {
   WriteContent(Saver, Knot, {start, end});
   if (to < count && !Saver.DeferMore(this, Knot, to))
     WriteContent(Saver, Knot, {end, m_textor->End()});
+  return true;
 }
 
 void TTextorElement::Load(TSchemeLoader &Loader, TKnot &Knot) {

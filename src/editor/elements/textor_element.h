@@ -113,7 +113,7 @@ class TTextorElement : public TCustomDropDownElement,
   void CollectText(QString &Text) override;
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
-  void SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) override;
+  bool SaveMore(TSchemeSaver &Saver, TKnot &Knot, int From) override;
   intptr_t HandleMessage(int Code, intptr_t P1, intptr_t P2) override;
 
   // TVisualElement operations replaced here.

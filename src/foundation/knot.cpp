@@ -447,7 +447,7 @@ bool TKnot::IsEmpty() const {
   // subs of a koList knot need not be looked into, since having any decides.
   for (const TNode *n = this; n; n = NextWithin(const_cast<TNode *>(n), this, false)) {
     auto *knot = static_cast<const TKnot *>(n);
-    if (knot->m_firstParam || (knot->m_state & m_stateDeferred)) return false;
+    if (knot->m_firstParam || knot->IsDeferred()) return false;
     if ((knot->EffectiveOptions() & koList) && knot->FirstSub()) return false;
   }
   return true;

@@ -53,7 +53,7 @@ class TKnotWriter {
 
   // Writes the head of Knot. Returns true when Knot has subs and stays open on the stack.
   bool Open(const TKnot &Knot) {
-    if (Knot.m_state & TKnot::m_stateDeferred) Produce(const_cast<TKnot &>(Knot));
+    if (Knot.IsDeferred()) Produce(const_cast<TKnot &>(Knot));
     uint16_t options = Knot.EffectiveOptions();
     Frame frame{&Knot, nullptr, m_writer.IndentOn(), m_writer.LineBreaksOn(),
                 bool(options & koSkipEmpty)};
@@ -98,7 +98,7 @@ class TKnotWriter {
   }
 
   void Finish(const TKnot &Knot) {
-    if (Knot.m_state & TKnot::m_stateDeferred) m_producer->Written(const_cast<TKnot &>(Knot));
+    if (Knot.IsDeferred()) m_producer->Written(const_cast<TKnot &>(Knot));
   }
 
   // The line break after a knot, under its own switches, then the switches of its parent.
@@ -161,7 +161,7 @@ class TKnotWriter {
     while (n->FirstSub()) n = n->FirstSub();
     while (n) {
       auto *knot = static_cast<const TKnot *>(n);
-      bool empty = !knot->m_firstParam && !(knot->m_state & TKnot::m_stateDeferred);
+      bool empty = !knot->m_firstParam && !knot->IsDeferred();
       if (empty && knot->FirstSub()) {
         if (knot->EffectiveOptions() & koList) {
           empty = false;

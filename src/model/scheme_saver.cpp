@@ -75,19 +75,32 @@ void TScheme::SaveToKnot(TElement *Element, TSchemeSaver &Saver) {
   if (Element) Element->Save(Saver, Saver.Knot());
 }
 
-QByteArray TScheme::SaveToBytes(TTextEncoding Encoding) {
+namespace {
+
+// Calls Write with the root's document knot and the saver that fills its deferred knots, as
+// the knot is written. Binary data are borrowed by the knot, so the elements must live until
+// it is written.
+template <class F>
+auto WithDocumentKnot(TScheme &Scheme, TElement *Root, F &&Write) {
   TKnot knot;
   TSchemeSaver saver(fmDocument, kDocumentSaveOptions, &knot);
   saver.AllowDeferring();
-  SaveToKnot(m_root, saver);
-  // Binary data are borrowed by the knot, so the elements must live until it is written.
-  return knot.SaveToBytes(Encoding, &saver);
+  Scheme.SaveToKnot(Root, saver);
+  return Write(knot, saver);
+}
+
+}  // namespace
+
+QByteArray TScheme::SaveToBytes(TTextEncoding Encoding) {
+  return WithDocumentKnot(*this, m_root, [Encoding](const TKnot &Knot, TSchemeSaver &Saver) {
+    return Knot.SaveToBytes(Encoding, &Saver);
+  });
 }
 
 void TScheme::SaveToStream(QIODevice &Stream, TTextEncoding Encoding) {
-  const QByteArray bytes = SaveToBytes(Encoding);
-  if (Stream.write(bytes) != bytes.size())
-    throw EError(QStringLiteral("Cannot write: %1").arg(Stream.errorString()));
+  WithDocumentKnot(*this, m_root, [&Stream, Encoding](const TKnot &Knot, TSchemeSaver &Saver) {
+    Knot.SaveToStream(Stream, Encoding, &Saver);
+  });
 }
 
 void TScheme::SaveToFile(const QString &FileName, bool Copy) {

@@ -383,9 +383,7 @@ void TAutosave::Edited(TDocument &Document) {
   if (m_making) {
     // Half made, the copy would mix the states before and after this edit: it is given up
     // and made again from the start when the timers say.
-    m_slice.stop();
-    m_writer->Free(std::move(m_making->Tree));
-    m_making.reset();
+    DropCopy();
     ++m_restarts;
   }
   if (!Document.Modified()) {
@@ -402,11 +400,7 @@ void TAutosave::Forget(TDocument &Document) {
     m_idle.stop();
     m_max.stop();
   }
-  if (m_making && m_making->Document == &Document) {
-    m_slice.stop();
-    m_writer->Free(std::move(m_making->Tree));
-    m_making.reset();
-  }
+  if (m_making && m_making->Document == &Document) DropCopy();
   auto found = m_entries.find(&Document);
   if (found == m_entries.end()) return;
   m_writer->Post(found->second, nullptr);
@@ -420,14 +414,18 @@ void TAutosave::WriteNow() {
   try {
     StartCopy(m_restarts >= kMaxRestarts);
   } catch (...) {
-    m_making.reset();
+    DropCopy();
   }
 }
 
-void TAutosave::StartCopy(bool Whole) {
+void TAutosave::DropCopy() {
   m_slice.stop();
   if (m_making) m_writer->Free(std::move(m_making->Tree));
   m_making.reset();
+}
+
+void TAutosave::StartCopy(bool Whole) {
+  DropCopy();
   auto *document = dynamic_cast<TSchemeDocument *>(m_documentor.Current());
   // A document that is never to be saved has nothing to recover either.
   if (!document || document->ContentScheme().ReadOnly() == TScheme::roNotSaved) return;
@@ -490,7 +488,7 @@ bool TAutosave::WriteSlice() {
     else
       m_slice.start();
   } catch (...) {
-    m_making.reset();
+    DropCopy();
   }
   return IsMakingCopy();
 }

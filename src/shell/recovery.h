@@ -87,7 +87,8 @@ enum class TRecoveryAnswer { Open, Discard, Later };
 // seconds after the last edit (IdleDelay) and at most MaxDelay after the first edit that is
 // not yet written, however long the typing goes on. The knot tree is made on the GUI thread
 // (it must read the elements) in slices from the event loop: first the tree with each
-// record's knot left deferred, then the records a few milliseconds' worth at a time. An
+// record's knot and the rest of a long text left deferred, then the records and the text's
+// later stretches a few milliseconds' worth at a time. An
 // edit in between makes the copy start again, so a copy is always one state of the
 // document; after kMaxRestarts starts in a row the next one is made at once. Turning the
 // tree into text and writing it happen on a worker thread, through the safe replacement.
@@ -141,6 +142,8 @@ class TAutosave : public QObject {
   struct TMaking;
   void Edited(TDocument &Document);
   void Forget(TDocument &Document);
+  // Gives the copy being made up; its tree is freed on the worker.
+  void DropCopy();
   // Makes the copy of the current document from its first slice; Whole: to its end at once.
   void StartCopy(bool Whole);
   void Finish();

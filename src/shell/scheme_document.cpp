@@ -150,14 +150,6 @@ void TSchemeDocument::SetFileName(const QString &Name) {
   m_content->SetFileName(Name);
 }
 
-std::unique_ptr<TKnot> TSchemeDocument::SnapshotKnot() const {
-  auto knot = std::make_unique<TKnot>();
-  // Options without stream references: the knot copies binary values, so it does not
-  // depend on the elements once made.
-  m_content->SaveToKnot(m_content->Root(), fmDocument, 0, *knot);
-  return knot;
-}
-
 void TSchemeDocument::SaveSnapshot(TSchemeSaver &Saver) const {
   m_content->SaveToKnot(m_content->Root(), Saver);
 }

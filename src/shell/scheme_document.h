@@ -63,12 +63,11 @@ class TSchemeDocument : public TDocument {
   void SaveToFile(const QString &Name) override;
   void ActiveChanging() override;
 
-  // The document as its file would hold it, as a knot tree that owns all its data (binary
-  // values are copied, not borrowed), so that it may be written out on another thread while
-  // editing goes on. The scheme keeps its file name, so relative paths stay relative to the
-  // document's own folder. Nothing of the document changes.
-  std::unique_ptr<TKnot> SnapshotKnot() const;
-  // The same into the knot of Saver (fmDocument, options 0), which may defer records.
+  // The document as its file would hold it, into the knot of Saver (fmDocument, options 0:
+  // binary values are copied, not borrowed, so the tree may be written out on another thread
+  // while editing goes on); the saver may defer records. The scheme keeps its file name, so
+  // relative paths stay relative to the document's own folder. Nothing of the document
+  // changes.
   void SaveSnapshot(TSchemeSaver &Saver) const;
   // Loads a snapshot written for the document FileName (empty for one never saved): paths
   // resolve against FileName's folder, the document takes FileName and stays modified.

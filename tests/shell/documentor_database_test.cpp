@@ -55,6 +55,16 @@ class DatabaseDocumentor : public DocumentorFixture {
     Current()->MainSheet()->KeyDown(end, Qt::NoModifier);
     for (QChar c : Text) Current()->MainSheet()->KeyPress(c);
   }
+  // The current document's snapshot tree as a recovery copy makes it; Sliced, its records and
+  // the later stretches of its text wait for ProduceNext.
+  struct TSnapshot {
+    TSnapshot(TSchemeDocument &Document, bool Sliced) : Saver(fmDocument, 0, &Tree) {
+      if (Sliced) Saver.AllowSlicing();
+      Document.SaveSnapshot(Saver);
+    }
+    TKnot Tree;
+    TSchemeSaver Saver;  // after the tree: it points into it
+  };
   // The value of the first field of the record Index in a stored database document.
   static QString StoredTitle(const QString &FileName, int Index) {
     TKnot knot;
@@ -197,23 +207,17 @@ TEST_F(DatabaseDocumentor, ALongContentIsCopiedAStretchAtATimeAsASaveWritesIt) {
       for (const TKnot *k = content->FirstKnot(); k; k = k->NextKnot()) count += k->Name() == u"Br";
     return count;
   };
-  TKnot tree;
-  TSchemeSaver saver(fmDocument, 0, &tree);
-  saver.AllowSlicing();
-  Current()->SaveSnapshot(saver);
-  EXPECT_GT(breaks(tree), 0);
-  EXPECT_LT(breaks(tree), 5000);
-  while (!saver.IsProduced()) ASSERT_TRUE(saver.ProduceNext(Current()->ContentScheme(), 16));
-  TKnot whole;
-  TSchemeSaver wholeSaver(fmDocument, 0, &whole);
-  Current()->SaveSnapshot(wholeSaver);
-  EXPECT_GT(breaks(whole), 5000);
-  EXPECT_EQ(breaks(tree), breaks(whole));
+  TSnapshot sliced(*Current(), true);
+  EXPECT_GT(breaks(sliced.Tree), 0);
+  EXPECT_LT(breaks(sliced.Tree), 5000);
+  while (!sliced.Saver.IsProduced())
+    ASSERT_TRUE(sliced.Saver.ProduceNext(Current()->ContentScheme(), 16));
+  const TSnapshot whole(*Current(), false);
+  EXPECT_GT(breaks(whole.Tree), 5000);
+  EXPECT_EQ(breaks(sliced.Tree), breaks(whole.Tree));
 
   autosave.WriteNow();
   ASSERT_TRUE(autosave.IsMakingCopy());
-  while (autosave.WriteSlice()) {
-  }
   autosave.Flush();
   const QString copy = autosave.CopyFileOf(Current());
   EXPECT_EQ(StoredTitle(copy, 0), "Moby-Dick!");
@@ -225,16 +229,13 @@ TEST_F(DatabaseDocumentor, ALongContentIsCopiedAStretchAtATimeAsASaveWritesIt) {
 
   // A stretch that no longer fits its text (changed without an edit being heard of) fails the
   // copy, which is then made whole, rather than ending it short.
-  TKnot cut;
-  TSchemeSaver cutSaver(fmDocument, 0, &cut);
-  cutSaver.AllowSlicing();
-  Current()->SaveSnapshot(cutSaver);
+  TSnapshot cut(*Current(), true);
   TTextPosition lastLine;
   ASSERT_TRUE(Content()->Textor().PositionOf(5000, 0, lastLine));
   Content()->Textor().DeleteRange({Content()->Textor().Start(), lastLine});
   bool produced = true;
-  while (produced && !cutSaver.IsProduced())
-    produced = cutSaver.ProduceNext(Current()->ContentScheme(), 16);
+  while (produced && !cut.Saver.IsProduced())
+    produced = cut.Saver.ProduceNext(Current()->ContentScheme(), 16);
   EXPECT_FALSE(produced);
 }
 

@@ -37,7 +37,7 @@ TContentElement::TContentElement(const TElementInit &Init) : TTextorElement(Init
 TContentElement::~TContentElement() {
   BeginDestroy();
   // The records go with the text; none of them needs the list any more.
-  m_members.clear();
+  m_left.clear();
   m_records.clear();
 }
 
@@ -48,9 +48,21 @@ const std::vector<TRecordRef> &TContentElement::Records() const {
   return m_records;
 }
 
+bool TContentElement::IsRegistered(TRecordRef Record) const {
+  return Record && Record->ListedIn() == this;
+}
+
 void TContentElement::RegisterRecord(TRecordRef Record) {
-  if (!m_members.insert(Record).second) {
+  if (Record->ListedIn() == this) {
     // Moved inside the document: its place may have changed.
+    m_unordered = true;
+    return;
+  }
+  // A record is listed by one content at a time.
+  if (TContentElement *other = Record->ListedIn()) other->UnregisterRecord(Record);
+  Record->SetListedIn(this);
+  if (!m_left.empty() && m_left.erase(Record)) {
+    // Its entry from before it left is still in the list; only its place may be new.
     m_unordered = true;
     return;
   }
@@ -59,21 +71,29 @@ void TContentElement::RegisterRecord(TRecordRef Record) {
 }
 
 void TContentElement::UnregisterRecord(TRecordRef Record) {
+  if (Record->ListedIn() != this) return;
+  Record->SetListedIn(nullptr);
   if (IsDestroying()) return;
-  if (m_members.erase(Record)) m_stale = true;
+  m_left.insert(Record);
+  m_stale = true;
 }
 
 void TContentElement::Settle() const {
   if (m_unordered) {
     // One walk of the text in document order; records are not entered.
     std::vector<TRecordRef> ordered;
-    ordered.reserve(m_members.size());
-    std::unordered_set<TRecordRef> found;
+    ordered.reserve(m_records.size());
+    const uint32_t stamp = ++m_settleStamp;
+    const auto place = [&](TRecordRef r) {
+      if (r->ListedIn() != this || r->SettleStamp() == stamp) return;
+      r->SetSettleStamp(stamp);
+      ordered.push_back(r);
+    };
     TVisualElement *e = FirstChild();
     while (e) {
       auto *record = dynamic_cast<TElement_Record *>(e);
       if (record) {
-        if (m_members.count(record) && found.insert(record).second) ordered.push_back(record);
+        place(record);
       } else if (TVisualElement *child = e->FirstChild()) {
         e = child;
         continue;
@@ -82,17 +102,19 @@ void TContentElement::Settle() const {
       if (!e || e == this) break;
       e = e->NextSibling();
     }
-    // Records that stand in no place of the text yet keep their order at the end.
-    if (found.size() < m_members.size())
-      for (TRecordRef r : m_records)
-        if (m_members.count(r) && found.insert(r).second) ordered.push_back(r);
+    // Records that stand in no place of the text yet keep their order at the end; an entry
+    // of a record that left is not looked into (it may have been freed).
+    for (TRecordRef r : m_records)
+      if (m_left.empty() || !m_left.count(r)) place(r);
     m_records.swap(ordered);
+    m_left.clear();
     m_unordered = false;
     m_stale = false;
   } else if (m_stale) {
     m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
-                                   [this](TRecordRef r) { return !m_members.count(r); }),
+                                   [this](TRecordRef r) { return m_left.count(r) != 0; }),
                     m_records.end());
+    m_left.clear();
     m_stale = false;
   }
 }

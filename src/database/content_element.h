@@ -37,7 +37,7 @@ class TContentElement : public TTextorElement {
   // Record joins the list in its place in document order.
   void RegisterRecord(TRecordRef Record);
   void UnregisterRecord(TRecordRef Record);
-  bool IsRegistered(TRecordRef Record) const { return m_members.count(Record) != 0; }
+  bool IsRegistered(TRecordRef Record) const;
   // While Load reads a stored document (not an undo snapshot) into the content.
   bool IsReadingDocument() const { return m_loading && m_loadingDocument; }
 
@@ -62,9 +62,15 @@ class TContentElement : public TTextorElement {
   // The list is settled lazily, so that loading, freeing or pasting many records stays
   // linear: a record read by a load joins at the end (reading goes in document order); any
   // other join marks the list unordered, and the next look walks the text once; a record
-  // that leaves is dropped from the set at once and from the list at the next look.
+  // that leaves is dropped from the list at the next look.
+  //
+  // A listed record names this content (TElement_Record::ListedIn); a record that leaves is
+  // remembered in m_left until then, as it may be freed before the next look: every entry
+  // of m_records is either in m_left or a living record listed here.
   mutable std::vector<TRecordRef> m_records;
-  std::unordered_set<TRecordRef> m_members;
+  mutable std::unordered_set<TRecordRef> m_left;
+  // Marks the records one settling walk has placed.
+  mutable uint32_t m_settleStamp = 0;
   mutable bool m_unordered = false;
   mutable bool m_stale = false;
   bool m_loading = false;

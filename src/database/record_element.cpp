@@ -147,7 +147,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
     next = n->Next();
     auto *knot = static_cast<TKnot *>(n);
-    const int index = plan->FieldIndex(knot->Name());
+    const int index = plan->FieldIndex(knot->NameView());
     if (index >= 0) {
       if (!build.Saved[size_t(index)]) {
         knot->SetParent(&build.Loaded);
@@ -164,13 +164,13 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
     for (TNode *n = Source->FirstSub(); n; n = n->Next()) {
       auto *knot = static_cast<TKnot *>(n);
       if (knot->IsRead()) continue;
-      const int index = plan->FieldIndex(knot->Name());
+      const int index = plan->FieldIndex(knot->NameView());
       if (index >= 0 && !build.Saved[size_t(index)]) {
         build.Saved[size_t(index)] = knot;
         continue;
       }
       // (A second knot of a field's name is kept too; a column's knot holds nothing.)
-      if (index >= 0 || !knot->Name().startsWith(ColumnKeyPrefix()))
+      if (index >= 0 || !knot->NameView().startsWith(ColumnKeyPrefix()))
         m_kept.AddKnot(knot->Name())->Assign(*knot);
       knot->MarkRead();
     }

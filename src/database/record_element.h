@@ -14,6 +14,7 @@
 
 namespace corvina {
 
+class TContentElement;
 class TCustomFieldElement;
 class TMetaElement;
 class TRecordColumnElement;
@@ -56,6 +57,12 @@ class TElement_Record : public TTitledElement {
   const std::vector<TExpandButton *> &ZoneButtons() const { return m_zones; }
   // The knots kept because they name no field of the structure.
   const TKnot &Kept() const { return m_kept; }
+  // The content whose record list holds the record, and the mark of the list's last
+  // settling walk; both kept by that content.
+  TContentElement *ListedIn() const { return m_listedIn; }
+  void SetListedIn(TContentElement *Value) { m_listedIn = Value; }
+  uint32_t SettleStamp() const { return m_settleStamp; }
+  void SetSettleStamp(uint32_t Value) { m_settleStamp = Value; }
 
   // Rebuilds the fields from the current plan of the structure source. OldNames and NewNames
   // (equal length) carry the values of renamed fields. Nothing happens while there is no
@@ -107,6 +114,8 @@ class TElement_Record : public TTitledElement {
   std::vector<TVisualElement *> m_fields;
   std::vector<TExpandButton *> m_zones;
   std::vector<TRecordColumnElement *> m_columns;
+  TContentElement *m_listedIn = nullptr;
+  uint32_t m_settleStamp = 0;
   // Read but not placed: before the first build the record's field knots and zone states;
   // after it, knots that name no field.
   TKnot m_kept;

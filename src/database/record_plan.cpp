@@ -111,9 +111,29 @@ struct TPlanMaker {
 
 }  // namespace
 
+int TRecordPlan::FieldIndex(QStringView Name) const {
+  if (m_slots.empty()) return -1;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t slot = qHash(Name) & mask;; slot = (slot + 1) & mask) {
+    const int index = m_slots[slot];
+    if (index < 0) return -1;
+    if (m_fields[size_t(index)].Name == Name) return index;
+  }
+}
+
 TRecordPlan::TRecordPlan(const TMetaElement &Structure) {
   TPlanMaker maker{m_fields, m_zones, m_index, 0, {}};
   maker.Make(Structure.Nodes(), m_nodes);
+  size_t tableSize = 8;
+  while (tableSize < m_fields.size() * 2) tableSize *= 2;
+  m_slots.assign(tableSize, -1);
+  for (size_t i = 0; i < m_fields.size(); ++i) {
+    // The first of equal names wins.
+    if (FieldIndex(m_fields[i].Name) >= 0) continue;
+    size_t slot = qHash(QStringView(m_fields[i].Name)) & (tableSize - 1);
+    while (m_slots[slot] >= 0) slot = (slot + 1) & (tableSize - 1);
+    m_slots[slot] = int(i);
+  }
   m_columnCount = maker.Columns;
   m_hasRowBreaks = Structure.HasRowBreaks();
 }

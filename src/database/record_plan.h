@@ -82,13 +82,16 @@ class TRecordPlan {
   bool HasRowBreaks() const { return m_hasRowBreaks; }
   bool IsEmpty() const { return m_nodes.empty(); }
   // The index of the field named exactly Name, or -1.
-  int FieldIndex(const QString &Name) const { return m_index.value(Name, -1); }
+  int FieldIndex(QStringView Name) const;
 
  private:
   std::vector<TRecordPlanNode> m_nodes;
   std::vector<TRecordPlanField> m_fields;
   std::vector<TRecordPlanZone> m_zones;
   QHash<QString, int> m_index;
+  // The field indexes by the hash of their names (open addressing, a power of two long; -1
+  // for free), so that a name is looked up without a string of its own.
+  std::vector<int> m_slots;
   int m_columnCount = 0;
   bool m_hasRowBreaks = false;
 };

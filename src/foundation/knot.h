@@ -162,6 +162,8 @@ class TKnot : public TNode {
   void ParentChanged() override;
 
   const QString &Name() const { return m_name.Text(); }
+  // The name without making a string of a slice of the text the knot was read from.
+  QStringView NameView() const { return m_name.View(); }
   void SetName(const QString &Name) { m_name.Set(Name); }
 
   // Subs.

@@ -2,6 +2,7 @@
 // A document: a file name, an undo history and the operations the documentor calls.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -67,6 +68,11 @@ class TDocument : public TItfObject {
 
   const QString &FileName() const { return m_fileName; }
   bool Active() const { return m_active; }
+  // The size of the view the document will be shown in, told before it becomes active, so
+  // that it is laid out once for that size rather than again when the view attaches; empty
+  // when not known.
+  QSize ViewSizeHint() const { return m_viewSizeHint; }
+  void SetViewSizeHint(QSize Value) { m_viewSizeHint = Value; }
   TUndoRedo &UndoRedo() const { return *m_undoRedo; }
   bool Modified() const;
   bool BackupDone() const { return m_backupDone; }
@@ -100,6 +106,7 @@ class TDocument : public TItfObject {
 
   QString m_fileName;
   bool m_active = false;
+  QSize m_viewSizeHint;
   bool m_backupDone = false;
   TFileStamp m_diskStamp;
   std::unique_ptr<TUndoRedo> m_ownUndoRedo;

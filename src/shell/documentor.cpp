@@ -504,6 +504,7 @@ void TDocumentor::SetCurrent(TDocument *Document) {
   }
   m_current = Document;
   if (m_current) {
+    if (OnViewSizeHint) m_current->SetViewSizeHint(OnViewSizeHint());
     m_current->SetActive(true);
     Listen(m_current, true);
   }

@@ -85,6 +85,9 @@ class TDocumentor : public TDocumentorInterface {
   // Runs in Start after the command line's files; offers documents left by a run that did
   // not end cleanly.
   std::function<void(TDocumentor &)> OnStartRecovery;
+  // The size of the view documents are shown in, told to a document before it becomes the
+  // current one.
+  std::function<QSize()> OnViewSizeHint;
 
   // TDocumentorInterface.
   TItfObject &Notifier() override { return m_notifier; }

@@ -115,6 +115,11 @@ TMainForm::TMainForm(TGlobal &Global, bool ReadOnly, QWidget *Parent)
   m_documentor->SetSheetSettings(&m_global.Settings().Sheet());
   ApplyBackupOption();
   m_documentor->OnSwitch = [this](TDocumentor &) { DocumentSwitched(); };
+  // A document is laid out for the main sheet's box as the user sees it; a tall one brings
+  // the vertical bar.
+  m_documentor->OnViewSizeHint = [this] {
+    return m_editForm->MainSheetForm().Box().ClientSizeWithVerticalBar();
+  };
   // Autosave takes the documentor's edit, save, closing and start hooks.
   m_recoveryStore = std::make_unique<TRecoveryStore>(
       QDir(m_global.Folder()).filePath(QStringLiteral("Recovery")));

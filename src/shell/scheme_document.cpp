@@ -193,6 +193,8 @@ void TSchemeDocument::CreateSheets() {
 
   m_mainSheet = std::make_unique<TSheet>(*m_settings);
   m_editableSheets = {m_mainSheet.get()};
+  // Laid out once, for the view it will be shown in.
+  if (!ViewSizeHint().isEmpty()) m_mainSheet->SetViewSize(ViewSizeHint());
   if (auto *main = dynamic_cast<TVisualElement *>(m_kind.MainElement(m_content.get()))) {
     const QMargins padding = m_mainSheet->Canvas().ThemePadding(steSheet);
     main->SetBounds(QRect(QPoint(padding.left(), padding.top()), main->BoundsRect().size()),

@@ -56,6 +56,13 @@ void TRangeBox::SetScrollPos(QPoint Position) {
 
 QSize TRangeBox::ClientSize() const { return viewport()->size(); }
 
+QSize TRangeBox::ClientSizeWithVerticalBar() const {
+  QSize size = ClientSize();
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
+    size.rwidth() = std::max(0, size.width() - verticalScrollBar()->sizeHint().width());
+  return size;
+}
+
 void TRangeBox::ScrollInView(const QRect &Rect) {
   const QSize size = ClientSize();
   QPoint pos = ScrollPos();

@@ -77,6 +77,9 @@ class TRangeBox : public QAbstractScrollArea {
   // Moves to Position, clamped to the range; the client hears no BoxScrolled.
   void SetScrollPos(QPoint Position);
   QSize ClientSize() const;
+  // The client size once the vertical bar shows (the client size when it already does):
+  // what a tall content is laid out for.
+  QSize ClientSizeWithVerticalBar() const;
   // Scrolls the least so that Rect shows; when it does not fit, its left and top edges show.
   void ScrollInView(const QRect &Rect);
 

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <map>
 
@@ -42,6 +43,7 @@
 #include "shell/scheme_document.h"
 #include "shell/session_file.h"
 #include "shell/settings_tree.h"
+#include "widgets/range_box.h"
 #include "test_files.h"
 
 namespace corvina {
@@ -296,6 +298,49 @@ TEST_F(MainForm, DroppedFilesOpenTheFirstAndStartTheOthers) {
   form->OpenDroppedFiles({QDir(dir.path()).filePath("missing.cvn"), b});
   EXPECT_TRUE(started.isEmpty());
   EXPECT_EQ(form->CurrentDocument()->FileName(), a);
+}
+
+TEST_F(MainForm, ATallDocumentIsLaidOutForTheWindowWithItsBarAndFitsItsWidth) {
+  // Records of one text field, far more than the window shows.
+  QString text = QStringLiteral(
+      "<Corvina FormatVersion=\"1.1\">\r\n\t<Meta>\r\n\t\t<TextField>\r\n"
+      "\t\t\t<Name Value=\"Title\"/>\r\n\t\t</TextField>\r\n\t</Meta>\r\n\t<Content>\r\n");
+  for (int i = 0; i < 300; ++i)
+    text += QStringLiteral("%1\t\t<Record>\r\n\t\t\t<Title Value=\"Book %2\"/>\r\n"
+                           "\t\t</Record>\r\n")
+                .arg(i > 0 ? QStringLiteral("\t\t<Br/>\r\n") : QString())
+                .arg(i);
+  text += QStringLiteral("\t</Content>\r\n</Corvina>\r\n");
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("tall.cvn"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+  }
+  global = std::make_unique<TGlobal>(QStringList{file}, dir.path());
+  TMainForm form(*global, false);
+  form.resize(800, 600);
+  form.show();
+  ProcessEvents();
+  TRangeBox &box = form.EditForm().MainSheetForm().Box();
+  const QSize withBar = box.ClientSizeWithVerticalBar();
+  form.Start();
+  ProcessEvents();
+  TSchemeDocument *document = form.CurrentDocument();
+  ASSERT_NE(document, nullptr) << errors.join("\n").toStdString();
+  ASSERT_EQ(Root(form)->Content()->RecordCount(), 300);
+  // The document was told the size of the view with its vertical bar before it was laid out,
+  // and kept it: the bar showed, and nothing was laid out again for another width.
+  EXPECT_EQ(document->ViewSizeHint(), withBar);
+  TSheet &sheet = *document->MainSheet();
+  EXPECT_TRUE(box.verticalScrollBar()->isVisible());
+  EXPECT_EQ(box.ClientSize(), withBar);
+  EXPECT_EQ(sheet.ViewSize(), withBar);
+  // The document stands inside the sheet's padding and still fits the width: no horizontal
+  // bar.
+  EXPECT_LE(sheet.DocumentWidth(), box.ClientSize().width());
+  EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(form.close());
 }
 
 TEST_F(MainForm, ThePictureAndThePrintoutOfTheDocument) {

@@ -130,9 +130,12 @@ QString StripPercent(QString Text, uint32_t InputFlags) {
   return Text;
 }
 
-QLocale NumberLocale() {
-  QLocale locale = QLocale::c();
-  locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+const QLocale &NumberLocale() {
+  static const QLocale locale = [] {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    return c;
+  }();
   return locale;
 }
 
@@ -191,16 +194,21 @@ std::vector<TTextCheckFinding> CheckTextorText(TTextor &Textor, uint32_t InputFl
     }
   }
 
-  const QString first = TextOf(Textor.FirstParagraph->FirstPortion);
-  const QString last = TextOf(Textor.LastParagraph->LastPortion);
-  if ((InputFlags & tifBeginsWithLetter) && !first.isEmpty() && !first[0].isLetter() &&
-      first[0] != QLatin1Char('_'))
-    add(kStrBeginWithLetter);
-  if (InputFlags & tifSpaces) {
-    if ((InputFlags & tifNoLeadingSpace) && first.startsWith(QLatin1Char(' ')))
-      add(kStrNoLeadingSpace);
-    else if ((InputFlags & tifNoTrailingSpace) && last.endsWith(QLatin1Char(' ')))
-      add(kStrNoTrailingSpace);
+  // The first and last characters, copied only for the flags that look at them.
+  const bool spaceRules = (InputFlags & tifSpaces) &&
+                          (InputFlags & (tifNoLeadingSpace | tifNoTrailingSpace));
+  if ((InputFlags & tifBeginsWithLetter) || spaceRules) {
+    const QString first = TextOf(Textor.FirstParagraph->FirstPortion);
+    if ((InputFlags & tifBeginsWithLetter) && !first.isEmpty() && !first[0].isLetter() &&
+        first[0] != QLatin1Char('_'))
+      add(kStrBeginWithLetter);
+    if (spaceRules) {
+      if ((InputFlags & tifNoLeadingSpace) && first.startsWith(QLatin1Char(' ')))
+        add(kStrNoLeadingSpace);
+      else if ((InputFlags & tifNoTrailingSpace) &&
+               TextOf(Textor.LastParagraph->LastPortion).endsWith(QLatin1Char(' ')))
+        add(kStrNoTrailingSpace);
+    }
   }
 
   if (InputFlags & (tifFloat | tifInteger)) {

@@ -114,6 +114,15 @@ void TPanelElement::GetAvailableSize(TVisualElement *, QSize &Size) {
   Size -= QSize(padding.left() + padding.right(), padding.top() + padding.bottom());
 }
 
+void TSheetElement::GetAvailableSize(TVisualElement *Child, QSize &Size) {
+  TPanelElement::GetAvailableSize(Child, Size);
+  if (!Child) return;
+  const int across = 2 * std::max(0, Child->Left());
+  const int down = 2 * std::max(0, Child->Top());
+  if (Size.width() < TSheet::kUnlimited) Size.setWidth(std::max(0, Size.width() - across));
+  if (Size.height() < TSheet::kUnlimited) Size.setHeight(std::max(0, Size.height() - down));
+}
+
 void TSheetElement::PaintContent(TCustomSheetCanvas &Canvas, int) {
   QRect r;
   GetClientRect(r);

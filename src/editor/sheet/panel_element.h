@@ -52,6 +52,10 @@ class TSheetElement : public TPanelElement {
  public:
   using TPanelElement::TPanelElement;
 
+  // A document standing at some distance from the view's top left corner is offered the view
+  // less that distance on either side, so that a document as large as it is offered fits the
+  // view, with no scroll bars.
+  void GetAvailableSize(TVisualElement *Child, QSize &Size) override;
   void PaintContent(TCustomSheetCanvas &Canvas, int Flags) override;
 };
 

@@ -421,6 +421,18 @@ void TVisualElement::BoundsChanged(const QRect &, int) {}
 void TVisualElement::ChildBoundsChanged(TVisualElement *, const QRect &, int) {}
 
 void TVisualElement::PositionChanged() {
+  // What follows a position (signs and descriptions standing on the sheet's root, the caret)
+  // is only there on a sheet, and a subtree is on one sheet or none: off a sheet the walk
+  // would find nothing to move.
+  if (!m_sheet) return;
+  // Those that stand on the root are its children besides the document it shows: with none
+  // of them only the caret can follow, and the walk is not needed.
+  TVisualElement *root = m_sheet->Root();
+  if (root && root->m_firstChild && !root->m_firstChild->m_nextSibling) {
+    TVisualElement *focused = m_sheet->Focused();
+    if (focused && (focused == this || IsAncestorOf(focused))) m_sheet->UpdateCaret();
+    return;
+  }
   for (TVisualElement *c = m_firstChild; c; c = c->m_nextSibling) c->PositionChanged();
   PlaceMessagesSign();
   if (m_sheet && IsFocused()) m_sheet->UpdateCaret();

@@ -166,7 +166,7 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
   if (m_scheme && m_scheme->UndoRedo())
     m_scheme->UndoRedo()->AddNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnHistory>, this);
   if (m_sheet) {
-    m_sheet->SetViewSize(m_box->ClientSize());
+    m_sheet->SetViewSize(FittingViewSize());
     m_sheet->AddNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnSheet>, this);
     m_sheet->Settings().AddNotifyHandler(&NotifyThunk<TSheetForm, &TSheetForm::OnSheetSettings>,
                                          this);
@@ -174,7 +174,7 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
   if (m_destroying) return;
   UpdateBox();
   if (m_sheet) {
-    m_sheet->SetViewSize(m_box->ClientSize());
+    m_sheet->SetViewSize(FittingViewSize());
     m_box->SetScrollPos(m_sheet->ScrollPos());
     ReportScrollPos();
     ViewNonPrintingCharacters->setChecked(m_sheet->Settings().NonPrintingCharacters().Value());
@@ -187,6 +187,17 @@ void TSheetForm::Attach(TScheme *Scheme, TSheet *Sheet) {
   UpdateEditActions();
   UpdateUndoActions();
   UpdateTabOption();
+}
+
+QSize TSheetForm::FittingViewSize() const {
+  // A sheet already laid out for the box with its vertical bar (a document told the size of
+  // its view before it was shown) keeps that size while it is taller than the box: the bar
+  // is about to show, and laying everything out for the width without it would be undone
+  // at once.
+  const QSize withBar = m_box->ClientSizeWithVerticalBar();
+  if (m_sheet->ViewSize() == withBar && m_sheet->DocumentHeight() > withBar.height())
+    return withBar;
+  return m_box->ClientSize();
 }
 
 void TSheetForm::UpdateBox() {

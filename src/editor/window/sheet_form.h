@@ -112,6 +112,8 @@ class TSheetForm : public QWidget, private TRangeBoxClient {
 
   void SetCaptions();
   void UpdateBox();
+  // The view size the sheet is given for the box.
+  QSize FittingViewSize() const;
   void UpdateCaret();
   void UpdateEditActions();
   void UpdateUndoActions();

@@ -168,6 +168,20 @@ TEST_F(VisualTree, PanelAvailableSizeLeavesOutItsPadding) {
   EXPECT_EQ(size, QSize(INT_MAX, INT_MAX));
 }
 
+TEST_F(VisualTree, TheSheetOffersADocumentTheViewLessItsDistanceFromTheCorner) {
+  auto *doc = Top<TElement_TestPanel>();
+  doc->SetBounds(3, 2, 0, 0, 0);
+  Show(doc);
+  sheet.SetViewSize(QSize(300, 200));
+  QSize size;
+  sheet.Root()->GetAvailableSize(doc, size);
+  EXPECT_EQ(size, QSize(294, 196));
+  // A document that takes all it is offered fits the view: no scroll bars.
+  Child<TElement_TestBox>(doc, QRect(0, 0, size.width(), size.height()));
+  EXPECT_EQ(sheet.DocumentWidth(), 297);
+  EXPECT_EQ(sheet.DocumentHeight(), 198);
+}
+
 // Panels whose padding comes from the theme and children placed inside it with the theme's
 // field margins, at the three font size steps.
 class PanelSteps : public SheetFixture, public ::testing::WithParamInterface<int> {};

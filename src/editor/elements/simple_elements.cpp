@@ -26,11 +26,23 @@ namespace {
 // The descent of the value font: where a text centred in a box puts its baseline.
 int ValueFontDescent(TCustomSheetCanvas &Canvas) {
   const TSheetThemeFontData &data = Canvas.Theme().Fonts(stfValue);
+  // Asked by every box as it is laid out: the font of the last answer is kept (the sheets
+  // live on the interface thread).
+  struct TLast {
+    QString Name;
+    int Size = -1;
+    int Style = 0;
+    int Descent = 0;
+  };
+  static TLast last;
+  if (last.Size == data.Size && last.Style == data.Style && last.Name == data.Name)
+    return last.Descent;
   const TDeviceContextManager &dcm = TDeviceContextManager::Instance();
   const QImage &context = dcm.Context();
   const QFontMetrics metrics(dcm.CreateFont(data.Name, data.Size, 0, 0, fpDefault, 1, data.Style),
                              const_cast<QImage *>(&context));
-  return metrics.descent();
+  last = {data.Name, data.Size, data.Style, metrics.descent()};
+  return last.Descent;
 }
 
 // The boolean a part keeps under its key in its owner's knot, or as "Value" in its own. A

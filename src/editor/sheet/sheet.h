@@ -100,6 +100,9 @@ class TSheet : public TItfObject {
   bool ClearMarksOnFocus() const { return m_clearMarksOnFocus; }
   void SetClearMarksOnFocus(bool Value) { m_clearMarksOnFocus = Value; }
   int UpdateLock() const { return m_updateLock; }
+  // Inside an update bracket that will repaint the whole view when it ends: rectangles need
+  // not be worked out.
+  bool RepaintsAll() const { return m_updateLock > 0 && (m_pending & spRepaintAll); }
   uint16_t Pending() const { return m_pending; }
   QSize ViewSize() const { return m_viewSize; }
   QPoint ScrollPos() const { return m_scrollPos; }

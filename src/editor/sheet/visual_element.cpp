@@ -134,6 +134,8 @@ void TVisualElement::AttachToSheet(TSheet *NewSheet) {
   if (IsDestroying()) return;
   if (NewSheet) {
     NewSheet->BeginUpdate();
+    // A document joining the sheet's root is seen anew as a whole.
+    if (m_parent && m_parent == NewSheet->Root()) NewSheet->InvalidateRect(nullptr);
     Relayout(true, true, true, true);
     NewSheet->EndUpdate();
   } else {
@@ -490,7 +492,7 @@ void TVisualElement::Invalidate() {
 }
 
 void TVisualElement::InvalidateRect(const QRect &Rect) {
-  if (IsDestroying() || !m_sheet || !IsVisible()) return;
+  if (IsDestroying() || !m_sheet || !IsVisible() || m_sheet->RepaintsAll()) return;
   QRect client;
   GetClientRect(client);
   QRect r = Rect.intersected(client);

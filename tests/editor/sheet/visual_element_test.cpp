@@ -285,6 +285,24 @@ TEST_F(VisualTree, LayoutChangeRepaintsOnlyTheChangedRectangles) {
   sheet.SetActive(true);
 }
 
+TEST_F(VisualTree, ADocumentJoiningTheSheetRepaintsTheWholeViewAndLaterChangesTheirRectangles) {
+  auto *doc = Top<TElement_TestPanel>();
+  doc->SetBounds(0, 0, 400, 300, 3);
+  auto *box = Child<TElement_TestBox>(doc, QRect(10, 10, 20, 20));
+  repaints.clear();
+  Show(doc);
+  // The view is repainted as a whole when the attaching ends; the elements laid out meanwhile
+  // add no rectangles of their own.
+  ASSERT_FALSE(repaints.empty());
+  EXPECT_TRUE(repaints[0].isNull());
+  EXPECT_FALSE(sheet.RepaintsAll());
+  // Once the whole view is repainted, a change repaints its own rectangle again.
+  repaints.clear();
+  box->SetBounds(10, 10, 25, 20, 3);
+  ASSERT_FALSE(repaints.empty());
+  for (const QRect &r : repaints) EXPECT_FALSE(r.isNull());
+}
+
 // --- Hit testing ---
 
 struct HitCase {

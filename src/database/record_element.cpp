@@ -521,6 +521,15 @@ void TElement_Record::GetPartName(TElement *Part, const TSchemeFiler *Filer, QSt
   TTitledElement::GetPartName(Part, Filer, Name);
 }
 
+bool TElement_Record::ChildRequest(TVisualElement *Child, int Request, intptr_t P1,
+                                   intptr_t P2) {
+  // While the record builds, a field whose emptiness changes is being loaded and no button
+  // controls it yet (Register adds it afterwards, and adding refreshes the button): there is
+  // no button to tell.
+  if (m_building && Request == rqIsEmptyChanged) return false;
+  return TTitledElement::ChildRequest(Child, Request, P1, P2);
+}
+
 void TElement_Record::AncestryChanged() {
   TTitledElement::AncestryChanged();
   if (IsDestroying()) return;

@@ -88,6 +88,7 @@ class TElement_Record : public TTitledElement {
   void CollectCommands(TCommandList &List) override;
   void Activate() override;
   bool IsChildShown(TVisualElement *Child) override;
+  bool ChildRequest(TVisualElement *Child, int Request, intptr_t P1, intptr_t P2) override;
   void WriteTitle(TTitleWriter &Writer) override;
 
  private:

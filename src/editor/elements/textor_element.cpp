@@ -189,13 +189,45 @@ TRichTextAttributes *TTextorElement::ThemeAttributes() {
   return settings.ValueAttributes();
 }
 
+namespace {
+
+// The interned copy of theme attributes, with a reference for the caller. Every text asks
+// for one of the theme's few fonts (a large document has a million texts): the last few
+// answers are kept. An entry holds the theme attributes too, so that they cannot be freed
+// and others made at their address while kept (interned attributes never change). Texts
+// live on the interface thread.
+TTextAttributes *InternedCopyOf(TRichTextAttributes *Theme) {
+  struct TEntry {
+    TRichTextAttributes *Theme = nullptr;
+    TTextAttributes *Copy = nullptr;
+  };
+  static TEntry kept[4];
+  static size_t next = 0;
+  for (TEntry &entry : kept)
+    if (entry.Theme == Theme) {
+      entry.Copy->AddRef();
+      return entry.Copy;
+    }
+  TRichTextAttributes copy;
+  copy.Assign(*Theme);
+  TTextAttributes *made = InternRef(copy);
+  TEntry &entry = kept[next];
+  next = (next + 1) % std::size(kept);
+  if (entry.Copy) entry.Copy->Release();
+  if (entry.Theme) entry.Theme->Release();
+  Theme->AddRef();
+  made->AddRef();
+  entry = {Theme, made};
+  return made;
+}
+
+}  // namespace
+
 TTextAttributes *TTextorElement::OwnTextAttributes() {
   TRichTextAttributes *theme = ThemeAttributes();
   if (!theme) return SharedDefaultRichTextAttributes();
   if (m_textAttributesSource != theme || !m_textAttributes) {
-    TRichTextAttributes copy;
-    copy.Assign(*theme);
-    TTextAttributes *made = InternRef(copy);
+    TTextAttributes *made = InternedCopyOf(theme);
     if (m_textAttributes) m_textAttributes->Release();
     m_textAttributes = made;
     m_textAttributesSource = theme;
@@ -524,6 +556,23 @@ void TTextorElement::DetectLinks(TParagraph *Paragraph) {
       offset += portion->Length;
       portion = portion->Next;
       continue;
+    }
+    // Every link word has a colon after its scheme: a run without one holds no link, and when
+    // none of its portions carries attributes there is none to take away either (most texts).
+    {
+      TPortion *p = portion;
+      int length = 0;
+      for (; p && p->Kind() != pkElement; p = p->Next) {
+        if (p->Attributes ||
+            (p->Kind() == pkText && static_cast<TTextPortion *>(p)->Chars().contains(u':')))
+          break;
+        length += p->Length;
+      }
+      if (!p || p->Kind() == pkElement) {
+        offset += length;
+        portion = p;
+        continue;
+      }
     }
     const int runStart = offset;
     QString text;

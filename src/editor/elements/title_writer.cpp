@@ -66,6 +66,7 @@ void TTitleWriter::AddExpandButton(TExpandButton *Button) {
 void TTitleWriter::AddContainer(TVisualElement *Element) {
   TTitleItem &item = Add(tikContainer);
   item.Element = Element;
+  item.Container = dynamic_cast<ITitledContainer *>(Element);
   item.EndsRow = true;
 }
 
@@ -114,12 +115,11 @@ void TTitleWriter::Measure(TCustomSheetCanvas &Canvas) {
         item.Width = e->Width();
         item.Height = e->Height();
         if (item.Kind != tikContainer) item.Baseline = e->Height() - e->Descent();
-        if (auto *container = dynamic_cast<ITitledContainer *>(e);
-            container && item.Kind == tikContainer) {
-          const QSize natural = container->NaturalSize();
+        if (item.Container) {
+          const QSize natural = item.Container->NaturalSize();
           item.Width = natural.width();
           item.Height = natural.height();
-          item.Baseline = container->NaturalBaseline();
+          item.Baseline = item.Container->NaturalBaseline();
         }
         e->GetMargins(item.Margins);
         break;

@@ -49,6 +49,8 @@ struct TTitleItem {
   bool EndsRow = false;
   QString Text;                       // label
   TVisualElement *Element = nullptr;  // expand button, container, element
+  // The container's side of Element (looked up once, when the item is added).
+  ITitledContainer *Container = nullptr;
   uint8_t Alignment = taCenter;       // expand button, element
   int Value = 0;                      // gap width; image index
 

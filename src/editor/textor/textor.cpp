@@ -55,9 +55,20 @@ int OffsetInParagraph(const TTextPosition &Position) {
   return offset;
 }
 
-TTextor::TTextor() {
+TTextor::TTextor() : TTextor(true) {}
+
+TTextor::TTextor(bool LayOut) {
   auto *paragraph = new TParagraph(this, nullptr);
+  if (LayOut) {
+    paragraph->Invalidate();
+    return;
+  }
+  // Queued, not laid out (a million fields of a large document would each lay out an empty
+  // paragraph as they are made, only to lay out their text again on the sheet).
+  ++LayoutLock;
   paragraph->Invalidate();
+  --LayoutLock;
+  LayoutPending = false;
 }
 
 TTextor::~TTextor() { FreeContent(); }

@@ -71,6 +71,9 @@ int OffsetInParagraph(const TTextPosition &Position);
 class TTextor {
  public:
   TTextor();
+  // LayOut false: the first paragraph waits in the queue instead of being laid out at once,
+  // for kinds whose layout waits anyway (a text of an element off any sheet).
+  explicit TTextor(bool LayOut);
   TTextor(const TTextor &) = delete;
   TTextor &operator=(const TTextor &) = delete;
   virtual ~TTextor();

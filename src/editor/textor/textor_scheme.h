@@ -36,7 +36,9 @@ class TTextorHost {
 // A Textor bound to its element. Without a host (detached) it behaves like a plain Textor.
 class TSchemeTextor : public TTextor {
  public:
-  explicit TSchemeTextor(TTextorHost *Host = nullptr) : m_host(Host) {}
+  // With a host the first paragraph is not laid out at once: the host lays its text out when
+  // it comes onto a sheet.
+  explicit TSchemeTextor(TTextorHost *Host = nullptr) : TTextor(Host == nullptr), m_host(Host) {}
 
   void Changed() override;
   void Layout() override;

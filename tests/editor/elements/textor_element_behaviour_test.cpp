@@ -407,6 +407,30 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"TooShort", QStringLiteral("url://"), false}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
+TEST_F(TextorElement, ALinkWhoseColonGoesIsPlainTextAgain) {
+  auto *text = Shown<TElement_TestRichText>();
+  text->SetTextFlags(text->TextFlags() | ttfLinks);
+  text->SetText(QStringLiteral("see http://abc now"));
+  TTextPosition at;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 5, at));
+  ASSERT_TRUE(at.Portion->EffectiveAttributes()->IsLink);
+  // Deleting the colon: the run now holds no colon but still carries the link's attributes,
+  // which go.
+  TTextPosition colon, after;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 8, colon));
+  ASSERT_TRUE(text->Textor().PositionOf(0, 9, after));
+  text->Textor().DeleteRange({colon, after});
+  EXPECT_EQ(text->Text(), QStringLiteral("see http//abc now"));
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_TRUE(text->Textor().PositionOf(0, i, at));
+    EXPECT_FALSE(at.Portion->EffectiveAttributes()->IsLink) << i;
+  }
+  // A text without a colon never had any.
+  text->SetText(QStringLiteral("plain words only"));
+  ASSERT_TRUE(text->Textor().PositionOf(0, 3, at));
+  EXPECT_EQ(at.Portion->Attributes, nullptr);
+}
+
 // --- Size and look ---
 
 TEST_F(TextorElement, FitsItselfToItsTextInsideTheFrame) {

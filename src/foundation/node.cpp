@@ -213,7 +213,14 @@ void TNode::SendToSelfAndAncestors(int Msg, intptr_t P1, intptr_t P2) {
 }
 
 void TNode::Broadcast(int Msg, intptr_t P1, intptr_t P2, bool Forward, bool Recursive) {
-  ForEach([&](TNode *n) { n->HandleMessage(Msg, P1, P2); }, Forward, Recursive);
+  // One reference captured: the callback fits inside the std::function, which then needs no
+  // allocation (a node joining a tree broadcasts, and a large document has millions).
+  const struct {
+    int Msg;
+    intptr_t P1, P2;
+  } message{Msg, P1, P2};
+  ForEach([&message](TNode *n) { n->HandleMessage(message.Msg, message.P1, message.P2); },
+          Forward, Recursive);
 }
 
 }  // namespace corvina

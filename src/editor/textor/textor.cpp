@@ -286,6 +286,20 @@ void TTextor::Clear() {
   TChangeBracket bracket(*this);
   BandChanged(0, m_placedHeight);
   TParagraph *first = FirstParagraph;
+  if (first == LastParagraph && !first->FirstPortion && m_blocks.size() == 1 &&
+      m_blocks.front()->Paragraphs.size() == 1) {
+    // Empty already (a text made and then given its value): the one block stays, as the
+    // code below would make it anew.
+    TParagraphBlock &block = *m_blocks.front();
+    block.Top = block.Height = block.FirstIndex = block.Index = 0;
+    block.ElementCount = block.MaxRight = 0;
+    block.TopsDirty = true;
+    first->m_indexInBlock = 0;
+    first->m_top = 0;
+    m_indexDirtyFrom = m_topDirtyFrom = 0;
+    first->Invalidate();
+    return;
+  }
   while (first->LastPortion) delete first->LastPortion;
   // Many paragraphs go at once: free them without the one-by-one block bookkeeping.
   for (TParagraph *p = first->Next; p;) {

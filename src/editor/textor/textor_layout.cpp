@@ -2,6 +2,7 @@
 // Textor layout: wrapping paragraphs into rows, placing paragraphs and inline elements, and
 // finding rows and positions from points.
 #include <QScopedValueRollback>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 
@@ -221,14 +222,17 @@ void TTextor::Layout() {
   const QPoint origin = ContentOrigin();
   const QMargins margins = GetInlineMargins();
   m_textWidth = width;
-  std::vector<TParagraph *> placing;
-  std::vector<TParagraph *> laidOut;
+  // A field's text has a paragraph or two: the lists stand on the stack until they grow (a
+  // large document lays out a million texts as it is shown).
+  QVarLengthArray<TParagraph *, 8> placing;
+  QVarLengthArray<TParagraph *, 8> laidOut;
   // Placing an element may invalidate a paragraph again (a child that changed its size):
   // a few more rounds take that in.
   for (int round = 0; round < 4 && !m_dirty.empty(); ++round) {
     while (!m_dirty.empty()) {
-      std::vector<TParagraph *> batch;
-      batch.swap(m_dirty);
+      // Taken out of the queue first: laying out may queue paragraphs again.
+      QVarLengthArray<TParagraph *, 8> batch(m_dirty.begin(), m_dirty.end());
+      m_dirty.clear();
       for (TParagraph *p : batch) p->m_queued = false;
       for (TParagraph *p : batch) {
         if (p->LaidOut) continue;
@@ -241,14 +245,16 @@ void TTextor::Layout() {
       }
     }
     UpdateTops();
-    std::vector<TParagraph *> batch;
-    batch.swap(placing);
+    QVarLengthArray<TParagraph *, 8> batch(placing.begin(), placing.end());
+    placing.clear();
     for (TParagraph *p : batch) {
       p->m_placePending = false;
       PlaceElements(p, origin, margins);
     }
   }
   UpdateTops();
+  // An idle text keeps no room for its queue.
+  if (m_dirty.empty()) std::vector<TParagraph *>().swap(m_dirty);
   // The new rows, where they now stand.
   for (TParagraph *p : laidOut)
     if (p->LaidOut && p->LastRow) BandChanged(p->Top(), p->Bottom());

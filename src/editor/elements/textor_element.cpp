@@ -421,6 +421,8 @@ void TTextorElement::ReadContentItems(TSchemeLoader &Loader, TKnot &Knot) {
   for (TNode *n = Knot.FirstSub(); n; n = n->Next())
     if (static_cast<TKnot *>(n)->IsRead()) read.push_back(static_cast<TKnot *>(n));
   const QScopedValueRollback<const std::vector<const TKnot *> *> ownKnots(m_ownKnots, &read);
+  TElementClassList kinds;
+  const QScopedValueRollback<TElementClassList *> readKinds(m_readKinds, &kinds);
   WithSelectionHeld([&] {
     TChangeBracket bracket(*m_textor);
     m_textor->Clear();
@@ -446,8 +448,8 @@ bool TTextorElement::ReadInlineElement(TSchemeLoader &Loader, TKnot &Item,
     return false;
   Item.SetRead(true);
   TNode *last = LastSub();
-  TElementClassList kinds;
-  CreateChildFromKnot(Loader, Item, nullptr, kinds);
+  TElementClassList own;
+  CreateChildFromKnot(Loader, Item, nullptr, m_readKinds ? *m_readKinds : own);
   auto *element = dynamic_cast<TVisualElement *>(LastSub());
   if (!element || LastSub() == last) return false;
   // The visual child stands ahead of the inline element that follows the place.

@@ -275,6 +275,9 @@ class TTextorElement : public TCustomDropDownElement,
   TTextAttributes *m_textAttributesSource = nullptr;
   // While the element's own knot is read: its sub-knots that are no content items.
   const std::vector<const TKnot *> *m_ownKnots = nullptr;
+  // While ReadContentItems reads: the kinds the text accepts, collected for the first inline
+  // element and kept for the others (a content text reads a hundred thousand records).
+  TElementClassList *m_readKinds = nullptr;
   // The inline elements the selection has selected.
   std::vector<TVisualElement *> m_selectedChildren;
   // The paragraphs a sliced copy writes at a time (a record each in a database: about a

@@ -2,6 +2,7 @@
 // The title writer: items, their measures and the row layout with collapsing margins.
 #include "editor/elements/title_writer.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 
@@ -23,8 +24,9 @@ QPoint OutwardShift(const QMargins &M) {
 }
 
 // How far an item lower than its row's reference line moves down.
-int VerticalOffset(const TTitleItem &Item, int Reference) {
-  const int d = Reference - Item.Height;
+// Where an item of Height stands in a row whose reference line is at Reference.
+int VerticalOffset(const TTitleItem &Item, int Height, int Reference) {
+  const int d = Reference - Height;
   if (d <= 0) return 0;
   switch (Item.Kind) {
     case tikLabel:
@@ -165,7 +167,9 @@ TTitleLayout TTitleWriter::Layout(const QMargins &Padding, int Width, int ExtraH
     while (end + 1 < m_items.size() && !m_items[end].EndsRow) ++end;
 
     // Horizontal placement, and the widths of containers and lines.
-    std::vector<int> widths(end - start + 1), heights(end - start + 1), xs(end - start + 1);
+    // On the stack for the rows of records and definitions (a few items each).
+    const qsizetype count = qsizetype(end - start + 1);
+    QVarLengthArray<int, 16> widths(count), heights(count), xs(count);
     int x = 0;
     int rightMargin = Padding.left();
     for (size_t i = start; i <= end; ++i) {
@@ -193,15 +197,13 @@ TTitleLayout TTitleWriter::Layout(const QMargins &Padding, int Width, int ExtraH
       rowHeight = std::max(rowHeight, h);
       reference = std::max(reference, item.Baseline >= 0 ? item.Baseline : h);
     }
-    std::vector<int> offsets(end - start + 1);
+    QVarLengthArray<int, 16> offsets(count);
     int topMargin = INT_MIN;
     int bottomMargin = INT_MIN;
     for (size_t i = start; i <= end; ++i) {
-      TTitleItem probe = m_items[i];
-      probe.Height = heights[i - start];
-      const int offset = VerticalOffset(probe, reference);
+      const int offset = VerticalOffset(m_items[i], heights[i - start], reference);
       offsets[i - start] = offset;
-      rowHeight = std::max(rowHeight, offset + probe.Height);
+      rowHeight = std::max(rowHeight, offset + heights[i - start]);
     }
     for (size_t i = start; i <= end; ++i) {
       const TTitleItem &item = m_items[i];

@@ -134,8 +134,10 @@ void TVisualElement::AttachToSheet(TSheet *NewSheet) {
   if (IsDestroying()) return;
   if (NewSheet) {
     NewSheet->BeginUpdate();
-    // A document joining the sheet's root is seen anew as a whole.
-    if (m_parent && m_parent == NewSheet->Root()) NewSheet->InvalidateRect(nullptr);
+    // A document joining an empty sheet is seen anew as a whole (a sign or a description that
+    // joins the root beside it repaints only its own place).
+    if (m_parent && m_parent == NewSheet->Root() && !m_prevSibling && !m_nextSibling)
+      NewSheet->InvalidateRect(nullptr);
     Relayout(true, true, true, true);
     NewSheet->EndUpdate();
   } else {

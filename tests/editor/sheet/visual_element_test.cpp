@@ -301,6 +301,13 @@ TEST_F(VisualTree, ADocumentJoiningTheSheetRepaintsTheWholeViewAndLaterChangesTh
   box->SetBounds(10, 10, 25, 20, 3);
   ASSERT_FALSE(repaints.empty());
   for (const QRect &r : repaints) EXPECT_FALSE(r.isNull());
+  // Something that joins the root beside the document (a sign) repaints its own place only.
+  repaints.clear();
+  auto *beside = Top<TElement_TestBox>();
+  beside->SetBounds(300, 200, 10, 10, 3);
+  Show(beside);
+  ASSERT_FALSE(repaints.empty());
+  for (const QRect &r : repaints) EXPECT_FALSE(r.isNull());
 }
 
 // --- Hit testing ---

@@ -43,18 +43,20 @@ class ITitledContainer {
 enum : uint8_t { taTop = 0, taCenter = 1, taBottom = 2 };
 
 // One item of a title. Measures are filled once per layout; Position is where the layout
-// put the item (the element's coordinates), Size its placed size.
+// put the item (the element's coordinates), Size its placed size. The small members come
+// first, without holes: every titled element keeps its title's items (a record has ten), so
+// a byte here is ten in each of a hundred thousand records.
 struct TTitleItem {
   TTitleItemKind Kind = tikLabel;
   bool EndsRow = false;
-  QString Text;                       // label
+  uint8_t Alignment = taCenter;  // expand button, element
+  bool Measured = false;
+  int Value = 0;  // gap width; image index
+  QString Text;   // label
   TVisualElement *Element = nullptr;  // expand button, container, element
   // The container's side of Element (looked up once, when the item is added).
   ITitledContainer *Container = nullptr;
-  uint8_t Alignment = taCenter;       // expand button, element
-  int Value = 0;                      // gap width; image index
 
-  bool Measured = false;
   int Width = 0;
   int Height = 0;
   int Baseline = -1;  // -1: none (the item counts its height)

@@ -105,7 +105,7 @@ void TContentElement::Settle() const {
     // Records that stand in no place of the text yet keep their order at the end; an entry
     // of a record that left is not looked into (it may have been freed).
     for (TRecordRef r : m_records)
-      if (m_left.empty() || !m_left.count(r)) place(r);
+      if (!m_left.count(r)) place(r);
     m_records.swap(ordered);
     m_left.clear();
     m_unordered = false;

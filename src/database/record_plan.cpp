@@ -42,7 +42,6 @@ namespace {
 struct TPlanMaker {
   std::vector<TRecordPlanField> &Fields;
   std::vector<TRecordPlanZone> &Zones;
-  QHash<QString, int> &Index;
   int Columns = 0;
   // The zone index of each expand-box node met so far.
   QHash<const TMetaExpandBoxNode *, int> ZoneOf;
@@ -102,8 +101,6 @@ struct TPlanMaker {
       field.Mask = date->MaskText();
     }
     const int index = int(Fields.size());
-    // The first of equal names wins, as in the structure's own search.
-    if (!Index.contains(field.Name)) Index.insert(field.Name, index);
     Fields.push_back(std::move(field));
     return index;
   }
@@ -122,13 +119,13 @@ int TRecordPlan::FieldIndex(QStringView Name) const {
 }
 
 TRecordPlan::TRecordPlan(const TMetaElement &Structure) {
-  TPlanMaker maker{m_fields, m_zones, m_index, 0, {}};
+  TPlanMaker maker{m_fields, m_zones, 0, {}};
   maker.Make(Structure.Nodes(), m_nodes);
   size_t tableSize = 8;
   while (tableSize < m_fields.size() * 2) tableSize *= 2;
   m_slots.assign(tableSize, -1);
   for (size_t i = 0; i < m_fields.size(); ++i) {
-    // The first of equal names wins.
+    // The first of equal names wins, as in the structure's own search.
     if (FieldIndex(m_fields[i].Name) >= 0) continue;
     size_t slot = qHash(QStringView(m_fields[i].Name)) & (tableSize - 1);
     while (m_slots[slot] >= 0) slot = (slot + 1) & (tableSize - 1);

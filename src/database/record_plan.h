@@ -88,7 +88,6 @@ class TRecordPlan {
   std::vector<TRecordPlanNode> m_nodes;
   std::vector<TRecordPlanField> m_fields;
   std::vector<TRecordPlanZone> m_zones;
-  QHash<QString, int> m_index;
   // The field indexes by the hash of their names (open addressing, a power of two long; -1
   // for free), so that a name is looked up without a string of its own.
   std::vector<int> m_slots;

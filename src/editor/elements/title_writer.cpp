@@ -23,8 +23,7 @@ QPoint OutwardShift(const QMargins &M) {
                 std::min(M.top(), 0) - std::min(M.bottom(), 0));
 }
 
-// How far an item lower than its row's reference line moves down.
-// Where an item of Height stands in a row whose reference line is at Reference.
+// How far an item of Height, lower than its row's reference line, moves down.
 int VerticalOffset(const TTitleItem &Item, int Height, int Reference) {
   const int d = Reference - Height;
   if (d <= 0) return 0;

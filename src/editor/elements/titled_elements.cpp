@@ -396,7 +396,7 @@ void TCustomTitledElement::LayOut() {
   for (const TTitleItem &item : title.Items()) {
     TVisualElement *e = item.Element;
     if (!e) continue;
-    if (item.Kind == tikContainer && item.Container) item.Container->SetPlacedSize(item.Size);
+    if (item.Container) item.Container->SetPlacedSize(item.Size);
     e->SetBounds(item.Position.x(), item.Position.y(), item.Size.width(), item.Size.height(),
                  e->Descent());
   }

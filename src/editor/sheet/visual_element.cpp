@@ -439,7 +439,7 @@ void TVisualElement::PositionChanged() {
   }
   for (TVisualElement *c = m_firstChild; c; c = c->m_nextSibling) c->PositionChanged();
   PlaceMessagesSign();
-  if (m_sheet && IsFocused()) m_sheet->UpdateCaret();
+  if (IsFocused()) m_sheet->UpdateCaret();
 }
 
 QPoint TVisualElement::ToSheet(QPoint Point) const {

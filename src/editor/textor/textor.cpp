@@ -65,10 +65,7 @@ TTextor::TTextor(bool LayOut) {
   }
   // Queued, not laid out (a million fields of a large document would each lay out an empty
   // paragraph as they are made, only to lay out their text again on the sheet).
-  ++LayoutLock;
-  paragraph->Invalidate();
-  --LayoutLock;
-  LayoutPending = false;
+  Queue(paragraph);
 }
 
 TTextor::~TTextor() { FreeContent(); }
@@ -118,12 +115,15 @@ void TTextor::RequestLayout() {
   Layout();
 }
 
+void TTextor::Queue(TParagraph *Paragraph) {
+  if (Paragraph->m_queued) return;
+  Paragraph->m_queued = true;
+  m_dirty.push_back(Paragraph);
+}
+
 void TTextor::ParagraphInvalidated(TParagraph *Paragraph) {
   if (m_destroying) return;
-  if (!Paragraph->m_queued) {
-    Paragraph->m_queued = true;
-    m_dirty.push_back(Paragraph);
-  }
+  Queue(Paragraph);
   RequestLayout();
 }
 
@@ -286,20 +286,6 @@ void TTextor::Clear() {
   TChangeBracket bracket(*this);
   BandChanged(0, m_placedHeight);
   TParagraph *first = FirstParagraph;
-  if (first == LastParagraph && !first->FirstPortion && m_blocks.size() == 1 &&
-      m_blocks.front()->Paragraphs.size() == 1) {
-    // Empty already (a text made and then given its value): the one block stays, as the
-    // code below would make it anew.
-    TParagraphBlock &block = *m_blocks.front();
-    block.Top = block.Height = block.FirstIndex = block.Index = 0;
-    block.ElementCount = block.MaxRight = 0;
-    block.TopsDirty = true;
-    first->m_indexInBlock = 0;
-    first->m_top = 0;
-    m_indexDirtyFrom = m_topDirtyFrom = 0;
-    first->Invalidate();
-    return;
-  }
   while (first->LastPortion) delete first->LastPortion;
   // Many paragraphs go at once: free them without the one-by-one block bookkeeping.
   for (TParagraph *p = first->Next; p;) {
@@ -309,11 +295,15 @@ void TTextor::Clear() {
   }
   first->Next = nullptr;
   LastParagraph = first;
-  m_blocks.clear();
-  m_blocks.push_back(std::make_unique<TParagraphBlock>());
-  m_blocks.front()->Paragraphs.push_back(first);
-  m_blocks.front()->TopsDirty = true;
-  first->m_block = m_blocks.front().get();
+  // The first block, which holds the first paragraph, stays and starts anew (a text made
+  // and then given its value, a million times in a large document, allocates nothing here).
+  m_blocks.resize(1);
+  TParagraphBlock &block = *m_blocks.front();
+  block.Paragraphs.assign(1, first);
+  block.Top = block.Height = block.FirstIndex = block.Index = 0;
+  block.ElementCount = block.MaxRight = 0;
+  block.TopsDirty = true;
+  first->m_block = &block;
   first->m_indexInBlock = 0;
   first->m_top = 0;
   m_indexDirtyFrom = m_topDirtyFrom = 0;

@@ -196,6 +196,8 @@ class TTextor {
 
  private:
   friend class TChangeBracket;
+  // Puts Paragraph in the layout queue (once).
+  void Queue(TParagraph *Paragraph);
   TPortion *InsertPortionContent(TTextPosition &Position, TPortionKind Kind, const void *Data,
                                  int Count, TTextAttributes *Attributes);
   TPortion *SplitAt(TTextPosition Position);

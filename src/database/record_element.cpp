@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "database/meta_element.h"
@@ -144,7 +145,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       build.ZoneStates.insert(m_plan->Zones()[i].Definition, m_zones[i]->Expanded());
   }
   // Knots read before the first build, and knots no field named before.
-  for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
+  for (TNode *n = m_kept ? m_kept->FirstSub() : nullptr, *next = nullptr; n; n = next) {
     next = n->Next();
     auto *knot = static_cast<TKnot *>(n);
     const int index = plan->FieldIndex(knot->NameView());
@@ -171,12 +172,12 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       }
       // (A second knot of a field's name is kept too; a column's knot holds nothing.)
       if (index >= 0 || !knot->NameView().startsWith(ColumnKeyPrefix()))
-        m_kept.AddKnot(knot->Name())->Assign(*knot);
+        Keep().AddKnot(knot->Name())->Assign(*knot);
       knot->MarkRead();
     }
 
   // What fields did not read of their stored values goes with the field's value.
-  for (TNode *n = m_unread.FirstSub(), *next = nullptr; n; n = next) {
+  for (TNode *n = m_unread ? m_unread->FirstSub() : nullptr, *next = nullptr; n; n = next) {
     next = n->Next();
     auto *unread = static_cast<TKnot *>(n);
     const QString target = build.Renamed.value(unread->Name(), unread->Name());
@@ -202,23 +203,27 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
     TSchemeLoader carried(nullptr, fmDocument, kDocumentLoadOptions, &build.Carried, nullptr);
     TSchemeLoader loaded(nullptr, fmDocument, kDocumentLoadOptions, &build.Loaded,
                          Scheme() ? Scheme()->Messages() : nullptr);
-    TSchemeLoader kept(nullptr, fmDocument, kDocumentLoadOptions, &m_kept, nullptr);
+    std::optional<TSchemeLoader> kept;
+    if (m_kept) kept.emplace(nullptr, fmDocument, kDocumentLoadOptions, m_kept.get(), nullptr);
     build.CarriedLoader = &carried;
     build.LoadedLoader = &loaded;
-    build.KeptLoader = &kept;
+    build.KeptLoader = kept ? &*kept : nullptr;
     Place(build, plan->Nodes(), this);
-    // Zone states of zones that are gone.
-    for (TKnotParam *p = m_kept.FirstParam(), *next = nullptr; p; p = next) {
-      next = p->NextParam();
-      if (p->Name().startsWith(ZoneKeyPrefix())) m_kept.RemoveParam(p);
-    }
-    if (m_keptSnapshot)
-      for (TNode *n = m_kept.FirstSub(), *next = nullptr; n; n = next) {
-        next = n->Next();
-        if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
+    if (m_kept) {
+      // Zone states of zones that are gone.
+      for (TKnotParam *p = m_kept->FirstParam(), *next = nullptr; p; p = next) {
+        next = p->NextParam();
+        if (p->Name().startsWith(ZoneKeyPrefix())) m_kept->RemoveParam(p);
       }
+      if (m_keptSnapshot)
+        for (TNode *n = m_kept->FirstSub(), *next = nullptr; n; n = next) {
+          next = n->Next();
+          if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
+        }
+    }
     m_keptSnapshot = false;
   }
+  DropEmptyKept();
   m_built = true;
   m_building = false;
   if (m_newPending) InitNewFields();
@@ -232,7 +237,10 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
 void TElement_Record::KeepUnread(const QString &Name, const TKnot &Stored) {
   TKnot *kept = nullptr;
   auto ensure = [&] {
-    if (!kept) kept = m_unread.AddKnot(Name);
+    if (!kept) {
+      if (!m_unread) m_unread = std::make_unique<TKnot>();
+      kept = m_unread->AddKnot(Name);
+    }
     return kept;
   };
   for (TKnotParam *p = Stored.FirstParam(); p; p = p->NextParam())
@@ -309,10 +317,10 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         // A state just read wins over the state the zone had before.
         const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
         const auto state = Build.ZoneStates.constFind(zone.Definition);
-        if (TKnotParam *param = m_kept.FindParam(key)) {
-          button->Load(*Build.KeptLoader, m_kept);
-          m_kept.RemoveParam(param);
-        } else if (TKnot *own = m_keptSnapshot ? m_kept.FindKnot(key) : nullptr) {
+        if (TKnotParam *param = m_kept ? m_kept->FindParam(key) : nullptr) {
+          button->Load(*Build.KeptLoader, *m_kept);
+          m_kept->RemoveParam(param);
+        } else if (TKnot *own = m_keptSnapshot && m_kept ? m_kept->FindKnot(key) : nullptr) {
           // Undo snapshots store every part in a knot of its own.
           button->SetExpanded(own->ReadBoolean(u"Value", button->DefaultExpanded()));
           delete own;
@@ -569,12 +577,12 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
     for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
       auto *knot = static_cast<TKnot *>(n);
       if (knot->IsRead()) continue;
-      m_kept.AddKnot(knot->Name())->Assign(*knot);
+      Keep().AddKnot(knot->Name())->Assign(*knot);
       knot->MarkRead();
     }
   for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam())
     if (!p->IsRead() && p->Name().startsWith(ZoneKeyPrefix())) {
-      m_kept.AddParam(p->Name())->Assign(*p);
+      Keep().AddParam(p->Name())->Assign(*p);
       p->SetRead(true);
     }
   if (buildHere)
@@ -591,14 +599,15 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   if (Saver.CanDefer() && Saver.Defer(this, Knot)) return;
   TTitledElement::Save(Saver, Knot);
   if (Saver.IsSnapshot() && m_newPending) Knot.WriteBoolean(QStringLiteral("NewPending"), true);
-  for (TKnotParam *p = m_kept.FirstParam(); p; p = p->NextParam())
+  const TKnot &kept = Kept();
+  for (TKnotParam *p = kept.FirstParam(); p; p = p->NextParam())
     Knot.AddParam(p->Name())->Assign(*p);
-  for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) {
+  for (TNode *n = kept.FirstSub(); n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
     Knot.AddKnot(knot->Name())->Assign(*knot);
   }
   // Back into the field's knot: what the field did not read of its stored value.
-  for (TNode *n = m_unread.FirstSub(); n; n = n->Next()) {
+  for (TNode *n = m_unread ? m_unread->FirstSub() : nullptr; n; n = n->Next()) {
     auto *unread = static_cast<TKnot *>(n);
     TKnot *field = Knot.FindKnot(unread->Name());
     if (!field) field = Knot.AddKnot(unread->Name());
@@ -609,12 +618,27 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   }
 }
 
-bool TElement_Record::HasValue() { return m_built && m_kept.FirstSub(); }
+bool TElement_Record::HasValue() { return m_built && Kept().FirstSub(); }
+
+const TKnot &TElement_Record::Kept() const {
+  static const TKnot none;
+  return m_kept ? *m_kept : none;
+}
+
+TKnot &TElement_Record::Keep() {
+  if (!m_kept) m_kept = std::make_unique<TKnot>();
+  return *m_kept;
+}
+
+void TElement_Record::DropEmptyKept() {
+  if (m_kept && !m_kept->FirstSub() && !m_kept->FirstParam()) m_kept.reset();
+  if (m_unread && !m_unread->FirstSub()) m_unread.reset();
+}
 
 void TElement_Record::CheckValue() {
   TTitledElement::CheckValue();
   QStringList names;
-  for (TNode *n = m_kept.FirstSub(); n; n = n->Next()) names << static_cast<TKnot *>(n)->Name();
+  for (TNode *n = Kept().FirstSub(); n; n = n->Next()) names << static_cast<TKnot *>(n)->Name();
   if (names.isEmpty()) return;
   const QString text = TLocalization::Substitute(
       Localization().LoadStringOr(

@@ -56,7 +56,7 @@ class TElement_Record : public TTitledElement {
   // The zone buttons, in structure order.
   const std::vector<TExpandButton *> &ZoneButtons() const { return m_zones; }
   // The knots kept because they name no field of the structure.
-  const TKnot &Kept() const { return m_kept; }
+  const TKnot &Kept() const;
   // The content whose record list holds the record, and the mark of the list's last
   // settling walk; both kept by that content.
   TContentElement *ListedIn() const { return m_listedIn; }
@@ -106,6 +106,10 @@ class TElement_Record : public TTitledElement {
   void FreeParts();
   void InitNewFields();
   void KeepUnread(const QString &Name, const TKnot &Stored);
+  // m_kept, made when there is none.
+  TKnot &Keep();
+  // Drops m_kept and m_unread when they hold nothing.
+  void DropEmptyKept();
 
   IRecordStructureSource *m_root = nullptr;
   // The element that is m_root (asked whether it is being freed).
@@ -118,11 +122,13 @@ class TElement_Record : public TTitledElement {
   TContentElement *m_listedIn = nullptr;
   uint32_t m_settleStamp = 0;
   // Read but not placed: before the first build the record's field knots and zone states;
-  // after it, knots that name no field.
-  TKnot m_kept;
+  // after it, knots that name no field. Made on first use and dropped when empty: most
+  // records keep nothing, and a knot is as large as the record's other members.
+  std::unique_ptr<TKnot> m_kept;
   // By field name: what a field's stored value held that the field did not read (a value of
-  // the wrong kind), written back with the field's value while the field exists.
-  TKnot m_unread;
+  // the wrong kind), written back with the field's value while the field exists. Made on
+  // first use, like m_kept.
+  std::unique_ptr<TKnot> m_unread;
   bool m_built = false;
   // Came under its source while a document was read: the first build waits for Load.
   bool m_buildOnLoad = false;

@@ -195,21 +195,21 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
   block->ElementCount += Paragraph->m_elementCount;
   // The new paragraph has no rows yet: it starts where the one before it ends.
   Paragraph->m_top = at > 0 ? list[at - 1]->m_top + list[at - 1]->Height() : 0;
-  for (size_t i = at; i < list.size(); ++i) list[i]->m_indexInBlock = int(i);
+  for (size_t i = at; i < size_t(list.size()); ++i) list[i]->m_indexInBlock = int(i);
   block->TopsDirty = true;
   m_indexDirtyFrom = std::min(m_indexDirtyFrom, size_t(block->Index) + 1);
   m_topDirtyFrom = std::min(m_topDirtyFrom, size_t(block->Index));
 
-  if (list.size() > 2 * kBlockSize) {
+  if (size_t(list.size()) > 2 * kBlockSize) {
     auto second = std::make_unique<TParagraphBlock>();
     const int shift = list[kBlockSize]->m_top;
-    second->Paragraphs.assign(list.begin() + kBlockSize, list.end());
+    second->Paragraphs.append(list.data() + kBlockSize, list.size() - qsizetype(kBlockSize));
     list.resize(kBlockSize);
-    list.shrink_to_fit();
+    list.squeeze();
     // Absolute tops stay as they were: inline elements need not move for a split.
     second->Top = block->Top + shift;
     second->TopsDirty = true;
-    for (size_t i = 0; i < second->Paragraphs.size(); ++i) {
+    for (size_t i = 0; i < size_t(second->Paragraphs.size()); ++i) {
       TParagraph *p = second->Paragraphs[i];
       second->ElementCount += p->m_elementCount;
       block->ElementCount -= p->m_elementCount;
@@ -219,7 +219,7 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
     }
     const size_t index = size_t(block->Index) + 1;
     m_blocks.insert(m_blocks.begin() + ptrdiff_t(index), std::move(second));
-    for (size_t i = index; i < m_blocks.size(); ++i) m_blocks[i]->Index = int(i);
+    for (size_t i = index; i < size_t(m_blocks.size()); ++i) m_blocks[i]->Index = int(i);
     m_indexDirtyFrom = std::min(m_indexDirtyFrom, index);
   }
 }
@@ -236,13 +236,13 @@ void TTextor::UnlinkParagraph(TParagraph *Paragraph) {
   auto &list = block->Paragraphs;
   const size_t at = size_t(Paragraph->m_indexInBlock);
   list.erase(list.begin() + ptrdiff_t(at));
-  for (size_t i = at; i < list.size(); ++i) list[i]->m_indexInBlock = int(i);
+  for (size_t i = at; i < size_t(list.size()); ++i) list[i]->m_indexInBlock = int(i);
   block->TopsDirty = true;
   block->ElementCount -= Paragraph->m_elementCount;
   const size_t index = size_t(block->Index);
   if (list.empty() && m_blocks.size() > 1) {
     m_blocks.erase(m_blocks.begin() + ptrdiff_t(index));
-    for (size_t i = index; i < m_blocks.size(); ++i) m_blocks[i]->Index = int(i);
+    for (size_t i = index; i < size_t(m_blocks.size()); ++i) m_blocks[i]->Index = int(i);
     m_indexDirtyFrom = std::min(m_indexDirtyFrom, index);
     m_topDirtyFrom = std::min(m_topDirtyFrom, index);
   } else {
@@ -259,11 +259,11 @@ void TTextor::FreeParagraph(TParagraph *Paragraph) {
 }
 
 void TTextor::EnsureIndexes() {
-  for (size_t i = m_indexDirtyFrom; i < m_blocks.size(); ++i) {
+  for (size_t i = m_indexDirtyFrom; i < size_t(m_blocks.size()); ++i) {
     const TParagraphBlock *prev = i > 0 ? m_blocks[i - 1].get() : nullptr;
     m_blocks[i]->FirstIndex = prev ? prev->FirstIndex + int(prev->Paragraphs.size()) : 0;
   }
-  m_indexDirtyFrom = m_blocks.size();
+  m_indexDirtyFrom = size_t(m_blocks.size());
 }
 
 int TTextor::ParagraphCount() {
@@ -299,7 +299,8 @@ void TTextor::Clear() {
   // and then given its value, a million times in a large document, allocates nothing here).
   m_blocks.resize(1);
   TParagraphBlock &block = *m_blocks.front();
-  block.Paragraphs.assign(1, first);
+  block.Paragraphs.clear();
+  block.Paragraphs.push_back(first);
   block.Top = block.Height = block.FirstIndex = block.Index = 0;
   block.ElementCount = block.MaxRight = 0;
   block.TopsDirty = true;

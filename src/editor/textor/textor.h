@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ class TVisualElement;
 // tops of the runs after it, never every paragraph of a long text.
 class TParagraphBlock {
  public:
-  std::vector<TParagraph *> Paragraphs;
+  // Most texts are one paragraph: it stands in the block itself.
+  QVarLengthArray<TParagraph *, 1> Paragraphs;
   int Top = 0;
   int Height = 0;
   int FirstIndex = 0;
@@ -213,8 +215,10 @@ class TTextor {
   void PaintRow(TCustomSheetCanvas &Canvas, bool Active, int Flags, TRow *Row,
                 const TTextRange *Selection);
 
-  std::vector<std::unique_ptr<TParagraphBlock>> m_blocks;
-  std::vector<TParagraph *> m_dirty;
+  // A text of a field has one block and queues one paragraph at a time: both stand in the
+  // textor itself (a large document makes a million texts as it loads).
+  QVarLengthArray<std::unique_ptr<TParagraphBlock>, 1> m_blocks;
+  QVarLengthArray<TParagraph *, 1> m_dirty;
   // Blocks from this index on have stale FirstIndex values.
   size_t m_indexDirtyFrom = 0;
   // Blocks from this index on may have stale tops.

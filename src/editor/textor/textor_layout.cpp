@@ -254,7 +254,7 @@ void TTextor::Layout() {
   }
   UpdateTops();
   // An idle text keeps no room for its queue.
-  if (m_dirty.empty()) std::vector<TParagraph *>().swap(m_dirty);
+  if (m_dirty.empty()) m_dirty.squeeze();
   // The new rows, where they now stand.
   for (TParagraph *p : laidOut)
     if (p->LaidOut && p->LastRow) BandChanged(p->Top(), p->Bottom());

@@ -11,9 +11,28 @@
 #include "foundation/safe_replace.h"
 #include "foundation/value_codec.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVINA_KNOTS_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVINA_KNOTS_POISONED 1
+#endif
+#endif
+#ifdef CORVINA_KNOTS_POISONED
+#include <sanitizer/asan_interface.h>
+#define CORVINA_KNOT_POISON(Address, Size) ASAN_POISON_MEMORY_REGION(Address, Size)
+#define CORVINA_KNOT_UNPOISON(Address, Size) ASAN_UNPOISON_MEMORY_REGION(Address, Size)
+#else
+#define CORVINA_KNOT_POISON(Address, Size) ((void)(Address), (void)(Size))
+#define CORVINA_KNOT_UNPOISON(Address, Size) ((void)(Address), (void)(Size))
+#endif
+
 namespace corvina {
 
 namespace {
+
+// The recycler serving this thread.
+thread_local TKnotRecycler *t_recycler = nullptr;
 
 // A signed 32-bit decimal: an optional sign and at least one digit, nothing else.
 bool ParseInt32(QStringView Text, int &Value) {
@@ -42,6 +61,42 @@ QString FileNotFoundText(const QString &FileName) {
 }
 
 }  // namespace
+
+// ---- TKnotRecycler ----
+
+// Kept memory is poisoned for the address sanitizer, as freed memory would be: a knot used
+// after ClearKnots is still reported.
+TKnotRecycler::TKnotRecycler() : m_previous(t_recycler) { t_recycler = this; }
+
+TKnotRecycler::~TKnotRecycler() {
+  t_recycler = m_previous;
+  for (void *knot : m_knots) {
+    CORVINA_KNOT_UNPOISON(knot, sizeof(TKnot));
+    TKnot::operator delete(knot);
+  }
+  for (void *param : m_params) {
+    CORVINA_KNOT_UNPOISON(param, sizeof(TKnotParam));
+    ::operator delete(param);
+  }
+}
+
+TKnotRecycler *TKnotRecycler::Current() { return t_recycler; }
+
+void *TKnotRecycler::TakeKnot() {
+  if (m_knots.empty()) return nullptr;
+  void *knot = m_knots.back();
+  m_knots.pop_back();
+  CORVINA_KNOT_UNPOISON(knot, sizeof(TKnot));
+  return knot;
+}
+
+void *TKnotRecycler::TakeParam() {
+  if (m_params.empty()) return nullptr;
+  void *param = m_params.back();
+  m_params.pop_back();
+  CORVINA_KNOT_UNPOISON(param, sizeof(TKnotParam));
+  return param;
+}
 
 // ---- TKnotParam ----
 
@@ -184,10 +239,15 @@ TKnot::~TKnot() {
 }
 
 void TKnot::DestroyParam(TKnotParam *Param) {
-  if (Param->m_inBlock)
+  if (Param->m_inBlock) {
     Param->~TKnotParam();
-  else
+  } else if (TKnotRecycler *recycler = t_recycler) {
+    Param->~TKnotParam();
+    CORVINA_KNOT_POISON(Param, sizeof(TKnotParam));
+    recycler->m_params.push_back(Param);
+  } else {
     delete Param;
+  }
 }
 
 void TKnot::LinkParam(TKnotParam *Param) {
@@ -203,7 +263,8 @@ void TKnot::ParentChanged() {
 }
 
 TKnot *TKnot::AddKnot(const QString &Name) {
-  auto *knot = new TKnot(Name);
+  void *kept = t_recycler ? t_recycler->TakeKnot() : nullptr;
+  auto *knot = kept ? ::new (kept) TKnot(Name) : new TKnot(Name);
   knot->SetParent(this);
   return knot;
 }
@@ -265,7 +326,8 @@ TKnot *TKnot::ParentKnot() const { return Marked(Parent()); }
 
 TKnotParam *TKnot::AppendParam(const QString &Name) {
   m_state &= ~m_stateParamsPlain;
-  auto *param = new TKnotParam(this, Name);
+  void *kept = t_recycler ? t_recycler->TakeParam() : nullptr;
+  auto *param = kept ? ::new (kept) TKnotParam(this, Name) : new TKnotParam(this, Name);
   LinkParam(param);
   return param;
 }
@@ -429,7 +491,20 @@ void TKnot::ClearParams() {
 }
 
 void TKnot::ClearKnots() {
-  while (TNode *sub = LastSub()) delete sub;
+  TKnotRecycler *recycler = t_recycler;
+  if (!recycler) {
+    while (TNode *sub = LastSub()) delete sub;
+    return;
+  }
+  // Leaves first, so that each knot is destroyed without subs (its destructor takes it out
+  // of its parent) and its memory is kept whole.
+  while (TNode *n = LastSub()) {
+    while (n->LastSub()) n = n->LastSub();
+    auto *knot = static_cast<TKnot *>(n);
+    knot->~TKnot();
+    CORVINA_KNOT_POISON(knot, sizeof(TKnot));
+    recycler->m_knots.push_back(knot);
+  }
 }
 
 void TKnot::Clear() {

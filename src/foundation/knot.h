@@ -28,6 +28,34 @@ class TKnotProducer {
   virtual void Written(TKnot &Knot) = 0;
 };
 
+// Keeps the memory of the knots and parameters that ClearKnots and ClearParams free on its
+// thread while it lives, and hands it to the knots and parameters AddKnot and AddParam make
+// there: a writer that fills, writes and empties the knot of each record in turn (a save of a
+// large database) allocates a record's knots once instead of once a record. Recyclers nest;
+// the innermost serves. What it keeps is freed with it.
+class TKnotRecycler {
+ public:
+  TKnotRecycler();
+  ~TKnotRecycler();
+  TKnotRecycler(const TKnotRecycler &) = delete;
+  TKnotRecycler &operator=(const TKnotRecycler &) = delete;
+
+  // The recycler serving this thread, or none.
+  static TKnotRecycler *Current();
+  size_t KeptKnots() const { return m_knots.size(); }
+  size_t KeptParams() const { return m_params.size(); }
+
+ private:
+  friend class TKnot;
+  // Memory of a destroyed knot or parameter (its destructor has run), or none.
+  void *TakeKnot();
+  void *TakeParam();
+
+  TKnotRecycler *m_previous;
+  std::vector<void *> m_knots;
+  std::vector<void *> m_params;
+};
+
 // Option bits of a knot. Callers combine them as numbers, so the values are fixed.
 constexpr uint16_t koList = 0x01;          // subs are list items: paths index them, "[n]"
 constexpr uint16_t koUniqueParams = 0x02;  // writing a parameter replaces the first of that name

@@ -82,6 +82,9 @@ namespace {
 // it is written.
 template <class F>
 auto WithDocumentKnot(TScheme &Scheme, TElement *Root, F &&Write) {
+  // Each deferred knot is emptied once written, and the next one filled: they share their
+  // knots' memory.
+  TKnotRecycler recycler;
   TKnot knot;
   TSchemeSaver saver(fmDocument, kDocumentSaveOptions, &knot);
   saver.AllowDeferring();

@@ -106,5 +106,95 @@ TEST(KnotDeferred, WithoutAProducerWritingFailsRatherThanLosingTheKnot) {
   EXPECT_THROW(doc.SaveToBytes(TTextEncoding::Utf8), EError);
 }
 
+// Builds the same small tree into Doc each time: a knot with parameters and subs, one read
+// from text (its parameters in a block of its own allocation), one with options and flags.
+void FillRecord(TKnot &Doc) {
+  TKnot *field = Doc.AddKnot("Title");
+  field->WriteString("Value", "Book <1>");
+  field->AddKnot("Chars")->WriteString("Value", "a line");
+  TKnot read;
+  read.LoadFromText(QStringLiteral("<Doc><Read Value=\"1\" Kind=\"x\"/></Doc>"));
+  read.FirstKnot()->SetParent(&Doc);
+  TKnot *flagged = Doc.AddKnot("Flagged");
+  flagged->SetLocalOptions(koRaw);
+  flagged->SetExcludedOptions(koUnquoted);
+  flagged->SetDeferred(true);
+  flagged->SetDeferred(false);
+  flagged->SetRead(true);
+}
+
+TEST(KnotRecycler, KnotsMadeFromKeptMemoryStartAsNewOnes) {
+  TKnot fresh("Doc");
+  fresh.SetInheritedOptions(koUnquoted);
+  FillRecord(fresh);
+
+  TKnotRecycler recycler;
+  EXPECT_EQ(TKnotRecycler::Current(), &recycler);
+  TKnot doc("Doc");
+  doc.SetInheritedOptions(koUnquoted);
+  for (int round = 0; round < 3; ++round) {
+    // Three knots are made, from kept memory where there is some; the read one moves in.
+    const size_t before = recycler.KeptKnots();
+    const size_t left = before > 3 ? before - 3 : 0;
+    FillRecord(doc);
+    EXPECT_EQ(recycler.KeptKnots(), left) << round;
+    EXPECT_EQ(doc.SaveToText(), fresh.SaveToText()) << round;
+    const TKnot *flagged = doc.FindKnot(u"Flagged");
+    ASSERT_TRUE(flagged);
+    EXPECT_EQ(flagged->LocalOptions(), koRaw);
+    doc.ClearKnots();
+    doc.ClearParams();
+    // Every knot and every parameter of its own is kept (the read knot's parameters stand
+    // in its own allocation).
+    EXPECT_EQ(recycler.KeptKnots(), left + 4) << round;
+    EXPECT_EQ(recycler.KeptParams(), 2u) << round;
+    // Made from kept memory: nothing of what stood there before.
+    TKnot *made = doc.AddKnot("Made");
+    EXPECT_EQ(recycler.KeptKnots(), left + 3);
+    EXPECT_EQ(made->Name(), "Made");
+    EXPECT_FALSE(made->FirstParam());
+    EXPECT_FALSE(made->FirstSub());
+    EXPECT_FALSE(made->IsRead());
+    EXPECT_FALSE(made->IsDeferred());
+    EXPECT_EQ(made->LocalOptions(), 0);
+    EXPECT_EQ(made->ExcludedOptions(), 0);
+    EXPECT_EQ(made->InheritedOptions(), koUnquoted);
+    made->WriteString("P", "v");
+    EXPECT_EQ(recycler.KeptParams(), 1u);
+    EXPECT_FALSE(made->FindParam(u"P")->IsRead());
+    EXPECT_EQ(made->ReadString(u"P"), "v");
+    doc.ClearKnots();
+  }
+}
+
+TEST(KnotRecycler, TheInnermostServesAndEachFreesWhatItKept) {
+  TKnotRecycler outer;
+  {
+    TKnotRecycler inner;
+    EXPECT_EQ(TKnotRecycler::Current(), &inner);
+    TKnot doc("Doc");
+    FillRecord(doc);
+    doc.ClearKnots();
+    EXPECT_EQ(inner.KeptKnots(), 4u);
+    // Three of them are made again from it.
+    FillRecord(doc);
+    EXPECT_EQ(inner.KeptKnots(), 1u);
+  }
+  EXPECT_EQ(TKnotRecycler::Current(), &outer);
+  EXPECT_EQ(outer.KeptKnots(), 0u);
+  TKnot doc("Doc");
+  FillRecord(doc);
+  doc.ClearKnots();
+  EXPECT_EQ(outer.KeptKnots(), 4u);
+}
+
+TEST(KnotRecycler, NoneServesOutsideOne) {
+  EXPECT_EQ(TKnotRecycler::Current(), nullptr);
+  TKnot doc("Doc");
+  FillRecord(doc);
+  doc.ClearKnots();
+  EXPECT_EQ(doc.FirstSub(), nullptr);
+}
+
 }  // namespace
 }  // namespace corvina

@@ -517,6 +517,12 @@ void TKnot::Clear() {
   m_state = 0;
 }
 
+size_t TKnot::CountKnots() const {
+  size_t count = 0;
+  for (const TNode *n = this; n; n = NextWithin(const_cast<TNode *>(n), this, false)) ++count;
+  return count;
+}
+
 bool TKnot::IsEmpty() const {
   // Empty when no knot of the subtree has parameters and no koList knot has subs; the
   // subs of a koList knot need not be looked into, since having any decides.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/heap_policy.h"
 #include "foundation/knot.h"
 #include "foundation/localization.h"
 #include "model/busy_cursor.h"
@@ -107,6 +108,11 @@ void TSchemeLoader::ReportUnread() {
 }
 
 void TScheme::LoadFromKnot(TElement *Element, uint8_t Mode, TKnot &Knot) {
+  // A large tree becomes many elements, and showing them lays them out: the heap grows for
+  // them ahead, by about what a database's records take for each knot of theirs (an element
+  // with its text, and its layout).
+  constexpr size_t kHeapBytesPerKnot = 768;
+  THeapPrefault prefault(Knot.CountKnots() * kHeapBytesPerKnot);
   TSchemeLoader loader(this, Mode, 0, &Knot, m_messages);
   if (Element) Element->Load(loader, Knot);
   loader.End();

@@ -68,35 +68,31 @@ QString FileNotFoundText(const QString &FileName) {
 // after ClearKnots is still reported.
 TKnotRecycler::TKnotRecycler() : m_previous(t_recycler) { t_recycler = this; }
 
+namespace {
+
+// The last kept block of Size bytes in Kept, made usable again, or none.
+void *TakeKept(std::vector<void *> &Kept, size_t Size) {
+  if (Kept.empty()) return nullptr;
+  void *block = Kept.back();
+  Kept.pop_back();
+  CORVINA_KNOT_UNPOISON(block, Size);
+  return block;
+}
+
+}  // namespace
+
 TKnotRecycler::~TKnotRecycler() {
   t_recycler = m_previous;
-  for (void *knot : m_knots) {
-    CORVINA_KNOT_UNPOISON(knot, sizeof(TKnot));
-    TKnot::operator delete(knot);
-  }
-  for (void *param : m_params) {
-    CORVINA_KNOT_UNPOISON(param, sizeof(TKnotParam));
-    ::operator delete(param);
-  }
+  // Both were allocated by the global operator new (a knot's own operator new passes on).
+  while (void *knot = TakeKept(m_knots, sizeof(TKnot))) ::operator delete(knot);
+  while (void *param = TakeKept(m_params, sizeof(TKnotParam))) ::operator delete(param);
 }
 
 TKnotRecycler *TKnotRecycler::Current() { return t_recycler; }
 
-void *TKnotRecycler::TakeKnot() {
-  if (m_knots.empty()) return nullptr;
-  void *knot = m_knots.back();
-  m_knots.pop_back();
-  CORVINA_KNOT_UNPOISON(knot, sizeof(TKnot));
-  return knot;
-}
+void *TKnotRecycler::TakeKnot() { return TakeKept(m_knots, sizeof(TKnot)); }
 
-void *TKnotRecycler::TakeParam() {
-  if (m_params.empty()) return nullptr;
-  void *param = m_params.back();
-  m_params.pop_back();
-  CORVINA_KNOT_UNPOISON(param, sizeof(TKnotParam));
-  return param;
-}
+void *TKnotRecycler::TakeParam() { return TakeKept(m_params, sizeof(TKnotParam)); }
 
 // ---- TKnotParam ----
 

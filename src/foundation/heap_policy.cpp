@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ on the GNU C library
+#include <system_error>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -74,6 +75,8 @@ THeapPrefault::THeapPrefault(size_t Bytes) {
   mallopt(M_TRIM_THRESHOLD, int(kKeptFree + Bytes));
   const size_t block = kLargestHeapBlock - (size_t(1) << 20);
   std::vector<void *> blocks;
+  blocks.reserve(Bytes / block + 1);
+  m_ranges.reserve(Bytes / block + 1);
   for (size_t taken = 0; taken < Bytes; taken += block) {
     void *b = malloc(block);
     if (!b) break;
@@ -88,7 +91,12 @@ THeapPrefault::THeapPrefault(size_t Bytes) {
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) free(*it);
   std::sort(m_ranges.begin(), m_ranges.end());
   m_startInUse = HeapInUse();
-  if (!m_ranges.empty()) m_thread = std::thread([this] { Run(); });
+  if (m_ranges.empty()) return;
+  try {
+    m_thread = std::thread([this] { Run(); });
+  } catch (const std::system_error &) {
+    // A helper is a help only: a system that refuses the thread leaves the load as it was.
+  }
 #else
   (void)Bytes;
 #endif

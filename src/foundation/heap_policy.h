@@ -26,10 +26,10 @@ void ReturnFreedMemory();
 // ahead of what the caller takes, so that the caller does not stop at every new page for the
 // system to clear it. Only page tables are filled: the contents stay as they are, so what the
 // caller allocates and writes there in the meantime is never touched. The memory stays with
-// the heap (the heap keeps that much more free memory until ReturnFreedMemory). Does nothing below 32 MiB, without
-// KeepFreedMemoryForReuse (the heap would hand it straight back), on a system that cannot
-// fill page tables ahead, or on a machine of one processor (the helper would only take
-// turns with the caller). The destructor stops the helper and waits for it.
+// the heap (the heap keeps that much more free memory until ReturnFreedMemory). Does nothing below
+// 32 MiB, without KeepFreedMemoryForReuse (the heap would hand it straight back), on a system that
+// cannot fill page tables ahead, or on a machine of one processor (the helper would only take turns
+// with the caller). The destructor stops the helper and waits for it.
 class THeapPrefault {
  public:
   explicit THeapPrefault(size_t Bytes);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Growing the heap ahead of a large load: the helper fills page tables only, so what the
 // caller writes meanwhile stays as written, and the caller then finds its pages filled.
+#include "foundation/heap_policy.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "foundation/heap_policy.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVINA_TEST_ASAN 1

@@ -513,11 +513,7 @@ void TKnot::Clear() {
   m_state = 0;
 }
 
-size_t TKnot::CountKnots() const {
-  size_t count = 0;
-  for (const TNode *n = this; n; n = NextWithin(const_cast<TNode *>(n), this, false)) ++count;
-  return count;
-}
+qsizetype TKnot::SourceLength() const { return m_source ? m_source->Text.size() : 0; }
 
 bool TKnot::IsEmpty() const {
   // Empty when no knot of the subtree has parameters and no koList knot has subs; the

@@ -246,8 +246,8 @@ class TKnot : public TNode {
   // No parameters and, with koList, no subs, else every sub empty; a deferred knot anywhere
   // counts as holding something.
   bool IsEmpty() const;
-  // The knot and all its descendants.
-  size_t CountKnots() const;
+  // The length of the text the knot was read from; 0 for a knot made rather than read.
+  qsizetype SourceLength() const;
   // The root's name, then "." and each name down to this knot; a sub of a koList knot
   // carries its 1-based position: "Doc.Rows.Row[2]".
   QString Path() const;

@@ -108,11 +108,12 @@ void TSchemeLoader::ReportUnread() {
 }
 
 void TScheme::LoadFromKnot(TElement *Element, uint8_t Mode, TKnot &Knot) {
-  // A large tree becomes many elements, and showing them lays them out: the heap grows for
-  // them ahead, by about what a database's records take for each knot of theirs (an element
-  // with its text, and its layout).
-  constexpr size_t kHeapBytesPerKnot = 768;
-  THeapPrefault prefault(Knot.CountKnots() * kHeapBytesPerKnot);
+  // A large document becomes many elements, and showing them lays them out: the heap grows
+  // for them ahead, by about what a database's records take for each character of their
+  // stored text (an element with its text, and its layout). The text's length costs nothing
+  // to learn, where counting the knots would walk a million of them.
+  constexpr size_t kHeapBytesPerCharacter = 24;
+  THeapPrefault prefault(size_t(Knot.SourceLength()) * kHeapBytesPerCharacter);
   TSchemeLoader loader(this, Mode, 0, &Knot, m_messages);
   if (Element) Element->Load(loader, Knot);
   loader.End();

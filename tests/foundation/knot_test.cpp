@@ -285,7 +285,10 @@ TEST(Knot, TextReadStaysValidForEveryHolder) {
   // Names and values of a read tree are slices of the text read; what they hand out must
   // stay valid on its own, and a knot moved out of the tree keeps the text alive.
   auto root = std::make_unique<TKnot>();
-  root->LoadFromText(QStringLiteral("<Doc A=\"x y\" B=1><Sub C=2 D=&amp;/></Doc>"));
+  const QString text = QStringLiteral("<Doc A=\"x y\" B=1><Sub C=2 D=&amp;/></Doc>");
+  root->LoadFromText(text);
+  EXPECT_EQ(root->SourceLength(), text.size());
+  EXPECT_EQ(TKnot("Made").SourceLength(), 0);
   QString name = root->Name();
   QString value = root->ReadString(u"A");
   QString paramName = root->FindParam(u"B")->Name();

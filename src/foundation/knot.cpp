@@ -9,23 +9,8 @@
 #include "foundation/error.h"
 #include "foundation/localization.h"
 #include "foundation/safe_replace.h"
+#include "foundation/sanitizer.h"
 #include "foundation/value_codec.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVINA_KNOTS_POISONED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVINA_KNOTS_POISONED 1
-#endif
-#endif
-#ifdef CORVINA_KNOTS_POISONED
-#include <sanitizer/asan_interface.h>
-#define CORVINA_KNOT_POISON(Address, Size) ASAN_POISON_MEMORY_REGION(Address, Size)
-#define CORVINA_KNOT_UNPOISON(Address, Size) ASAN_UNPOISON_MEMORY_REGION(Address, Size)
-#else
-#define CORVINA_KNOT_POISON(Address, Size) ((void)(Address), (void)(Size))
-#define CORVINA_KNOT_UNPOISON(Address, Size) ((void)(Address), (void)(Size))
-#endif
 
 namespace corvina {
 
@@ -33,6 +18,15 @@ namespace {
 
 // The recycler serving this thread.
 thread_local TKnotRecycler *t_recycler = nullptr;
+
+// The last kept block of Size bytes in Kept, made usable again, or none.
+void *TakeKept(std::vector<void *> &Kept, size_t Size) {
+  if (Kept.empty()) return nullptr;
+  void *block = Kept.back();
+  Kept.pop_back();
+  CORVINA_UNPOISON(block, Size);
+  return block;
+}
 
 // A signed 32-bit decimal: an optional sign and at least one digit, nothing else.
 bool ParseInt32(QStringView Text, int &Value) {
@@ -67,19 +61,6 @@ QString FileNotFoundText(const QString &FileName) {
 // Kept memory is poisoned for the address sanitizer, as freed memory would be: a knot used
 // after ClearKnots is still reported.
 TKnotRecycler::TKnotRecycler() : m_previous(t_recycler) { t_recycler = this; }
-
-namespace {
-
-// The last kept block of Size bytes in Kept, made usable again, or none.
-void *TakeKept(std::vector<void *> &Kept, size_t Size) {
-  if (Kept.empty()) return nullptr;
-  void *block = Kept.back();
-  Kept.pop_back();
-  CORVINA_KNOT_UNPOISON(block, Size);
-  return block;
-}
-
-}  // namespace
 
 TKnotRecycler::~TKnotRecycler() {
   t_recycler = m_previous;
@@ -239,7 +220,7 @@ void TKnot::DestroyParam(TKnotParam *Param) {
     Param->~TKnotParam();
   } else if (TKnotRecycler *recycler = t_recycler) {
     Param->~TKnotParam();
-    CORVINA_KNOT_POISON(Param, sizeof(TKnotParam));
+    CORVINA_POISON(Param, sizeof(TKnotParam));
     recycler->m_params.push_back(Param);
   } else {
     delete Param;
@@ -498,7 +479,7 @@ void TKnot::ClearKnots() {
     while (n->LastSub()) n = n->LastSub();
     auto *knot = static_cast<TKnot *>(n);
     knot->~TKnot();
-    CORVINA_KNOT_POISON(knot, sizeof(TKnot));
+    CORVINA_POISON(knot, sizeof(TKnot));
     recycler->m_knots.push_back(knot);
   }
 }

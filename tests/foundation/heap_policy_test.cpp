@@ -11,13 +11,7 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVINA_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVINA_TEST_ASAN 1
-#endif
-#endif
+#include "foundation/sanitizer.h"
 
 namespace corvina {
 namespace {
@@ -51,7 +45,7 @@ TEST(HeapPrefault, WhatTheCallerWritesMeanwhileStaysAsWritten) {
   EXPECT_LE(prefault.Filled(), reserve + (size_t(32) << 20));
 }
 
-#if !defined(CORVINA_TEST_ASAN)
+#if !defined(CORVINA_ASAN)
 // The address sanitizer's heap is its own: only the program's heap is grown ahead.
 long MinorFaults() {
   struct rusage usage {};

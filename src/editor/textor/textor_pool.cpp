@@ -8,22 +8,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVINA_POOL_POISONED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVINA_POOL_POISONED 1
-#endif
-#endif
-
-#ifdef CORVINA_POOL_POISONED
-#include <sanitizer/asan_interface.h>
-#define CORVINA_POISON(Address, Size) ASAN_POISON_MEMORY_REGION(Address, Size)
-#define CORVINA_UNPOISON(Address, Size) ASAN_UNPOISON_MEMORY_REGION(Address, Size)
-#else
-#define CORVINA_POISON(Address, Size) ((void)(Address), (void)(Size))
-#define CORVINA_UNPOISON(Address, Size) ((void)(Address), (void)(Size))
-#endif
+#include "foundation/sanitizer.h"
 
 namespace corvina {
 
@@ -53,7 +38,7 @@ void SetNext(TFreeBlock *Block, TFreeBlock *Next) {
   CORVINA_POISON(Block, sizeof(TFreeBlock));
 }
 
-#ifdef CORVINA_POOL_POISONED
+#ifdef CORVINA_ASAN
 // Freed blocks of a size wait in a queue before they are handed out again, so that a block
 // used after it was freed is still poisoned for a while and not already someone else's.
 constexpr int kQuarantined = 256;
@@ -74,7 +59,7 @@ struct TPool {
   size_t Left = 0;
   size_t FreeBytes = 0;
   size_t InUse = 0;
-#ifdef CORVINA_POOL_POISONED
+#ifdef CORVINA_ASAN
   TQuarantine Quarantine[kClasses];
 #endif
 };
@@ -149,7 +134,7 @@ void PoolFree(void *Block, size_t Size) {
   CORVINA_POISON(Block, bytes);
   pool.FreeBytes += bytes;
   --pool.InUse;
-#ifdef CORVINA_POOL_POISONED
+#ifdef CORVINA_ASAN
   TQuarantine &queue = pool.Quarantine[sizeClass];
   SetNext(free, nullptr);
   if (queue.Tail)

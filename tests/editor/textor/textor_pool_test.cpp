@@ -11,15 +11,8 @@
 #include <vector>
 
 #include "editor/textor/textor.h"
+#include "foundation/sanitizer.h"
 #include "textor_test_util.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVINA_TEST_POISONED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVINA_TEST_POISONED 1
-#endif
-#endif
 
 namespace corvina {
 namespace {
@@ -82,7 +75,7 @@ TEST(TextorPool, ATextGivesBackEveryBlock) {
   EXPECT_EQ(PoolBlocksInUse(), inUse);
 }
 
-#ifdef CORVINA_TEST_POISONED
+#ifdef CORVINA_ASAN
 
 // Each case misuses a pooled block; the sanitizer must stop the program.
 struct MisuseCase {

@@ -7,30 +7,34 @@
 namespace corvina {
 
 void TItfObject::AddNotifyHandler(TNotifyCallback Callback, void *Receiver) {
-  m_handlers.push_back({Callback, Receiver, m_nextSerial++});
+  if (!m_handlers) m_handlers = std::make_unique<THandlers>();
+  m_handlers->List.push_back({Callback, Receiver, m_handlers->NextSerial++});
 }
 
 void TItfObject::RemoveNotifyHandler(TNotifyCallback Callback, void *Receiver) {
-  for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it) {
+  if (!m_handlers) return;
+  std::vector<Handler> &list = m_handlers->List;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (it->Callback == Callback && it->Receiver == Receiver) {
-      m_handlers.erase(std::next(it).base());
+      list.erase(std::next(it).base());
       return;
     }
   }
 }
 
 void TItfObject::Notify(int Kind, intptr_t Param1, intptr_t Param2) {
-  if (m_handlers.empty()) return;
+  if (!m_handlers || m_handlers->List.empty()) return;
+  std::vector<Handler> &list = m_handlers->List;
   // Handlers only ever join at the top and leave without reordering the rest, so the list
   // stays sorted by serial. Walking the serials present at the start, top first, and calling
   // those still registered is the same walk as re-finding the position after each call.
   std::vector<uint64_t> pending;
-  pending.reserve(m_handlers.size());
-  for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it) pending.push_back(it->Serial);
+  pending.reserve(list.size());
+  for (auto it = list.rbegin(); it != list.rend(); ++it) pending.push_back(it->Serial);
   for (uint64_t serial : pending) {
-    auto found = std::lower_bound(m_handlers.begin(), m_handlers.end(), serial,
+    auto found = std::lower_bound(list.begin(), list.end(), serial,
                                   [](const Handler &h, uint64_t s) { return h.Serial < s; });
-    if (found == m_handlers.end() || found->Serial != serial) continue;  // removed meanwhile
+    if (found == list.end() || found->Serial != serial) continue;  // removed meanwhile
     Handler h = *found;
     h.Callback(h.Receiver, this, Kind, Param1, Param2);
   }

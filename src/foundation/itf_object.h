@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace corvina {
@@ -37,7 +38,7 @@ class TItfObject {
   void AddNotifyHandler(TNotifyCallback Callback, void *Receiver);
   // Removes the last occurrence of the pair; nothing happens when it is absent.
   void RemoveNotifyHandler(TNotifyCallback Callback, void *Receiver);
-  int NotifyHandlerCount() const { return int(m_handlers.size()); }
+  int NotifyHandlerCount() const { return m_handlers ? int(m_handlers->List.size()) : 0; }
 
  private:
   struct Handler {
@@ -45,8 +46,13 @@ class TItfObject {
     void *Receiver;
     uint64_t Serial;  // registration order, unique for the object's life
   };
-  std::vector<Handler> m_handlers;
-  uint64_t m_nextSerial = 0;
+  struct THandlers {
+    std::vector<Handler> List;
+    uint64_t NextSerial = 0;
+  };
+  // Made by the first handler and kept to the end, so that serials never repeat. Most
+  // objects (every element and knot is one) never have a handler: they pay one pointer.
+  std::unique_ptr<THandlers> m_handlers;
 };
 
 }  // namespace corvina

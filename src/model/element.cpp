@@ -53,7 +53,7 @@ const TElementClass &TElement::StaticClass() {
   return c;
 }
 
-TElement::TElement(const TElementInit &Init) : m_scheme(Init.Scheme), m_kindFlags(Init.KindFlags) {
+TElement::TElement(const TElementInit &Init) : m_kindFlags(Init.KindFlags), m_scheme(Init.Scheme) {
   SetFamilyMark(kElementFamilyMark);
   if (m_scheme) m_id = m_scheme->RegisterElement(this);
 }

@@ -277,19 +277,21 @@ class TElement : public TNode {
   friend class TElementIndex;
   static TElement *AttachNew(TElement *Element, TNode *Parent, TNode *Before);
 
-  TScheme *m_scheme;
-  int m_id = 0;
+  // The small members come first: they fill the node's tail (an element is made for every
+  // field of every record, so its size counts).
   uint8_t m_state = 0;
   uint8_t m_kindFlags;
   // Set once a part joined the element, never cleared: an element without it has no parts,
   // so saving and loading need not walk its children for them (a database's content text
   // has a hundred thousand records as children, and none is a part).
   bool m_partsJoined = false;
-  std::unique_ptr<TElementMessages> m_messages;
-  // Bookkeeping of the scheme: the order of registration (which decides between elements
-  // that share an ID) and the place in the check queue.
-  uint64_t m_registration = 0;
+  int m_id = 0;
+  // Bookkeeping of the scheme: the place in the check queue, and the order of registration
+  // (which decides between elements that share an ID).
   int m_queueIndex = -1;
+  TScheme *m_scheme;
+  std::unique_ptr<TElementMessages> m_messages;
+  uint64_t m_registration = 0;
   // The next element of the scheme with the same identifier (see TElementIndex).
   TElement *m_sameID = nullptr;
 };

@@ -64,6 +64,8 @@ struct TElement_Record::TBuild {
 
 TElement_Record::TElement_Record(const TElementInit &Init) : TTitledElement(Init) {
   CreateExpandButton(true);
+  // Ten items a record: only the records on screen need them.
+  SetTitleKeptOnDemand(true);
 }
 
 TElement_Record::~TElement_Record() {

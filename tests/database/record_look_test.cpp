@@ -83,6 +83,41 @@ TEST_P(RecordLook, EveryKindOnTheSheet) {
   SavePng(PaintAll(), QStringLiteral("records_inner_open_size%1.png").arg(GetParam()));
 }
 
+// A record lets go of its title's items after each layout; written again for painting,
+// they stand exactly where the layout placed them, at every text size and zone state.
+TEST_P(RecordLook, TitleWrittenAgainStandsWhereTheLayoutPutIt) {
+  settings.FontSize().SetValue(GetParam());
+  LoadDocument(Document(LookStructure(), LookRecord("") + LookRecord(" Expanded=\"0\"")));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  records[0]->ZoneButtons()[1]->SetExpanded(true);
+  auto items = [](TElement_Record *R) {
+    QStringList out;
+    for (const TTitleItem &item : R->Title()->Items())
+      out << QStringLiteral("%1 %2 %3 %4,%5 %6x%7")
+                 .arg(int(item.Kind))
+                 .arg(item.Text)
+                 .arg(item.Element ? item.Element->ID() : 0)
+                 .arg(item.Position.x())
+                 .arg(item.Position.y())
+                 .arg(item.Size.width())
+                 .arg(item.Size.height());
+    return out;
+  };
+  const QImage onDemand = PaintAll();
+  std::vector<QStringList> written;
+  for (TElement_Record *r : records) written.push_back(items(r));
+  for (TElement_Record *r : records) {
+    r->SetTitleKeptOnDemand(false);
+    r->LayOut();
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_FALSE(written[i].isEmpty());
+    EXPECT_EQ(items(records[i]), written[i]) << i;
+  }
+  EXPECT_EQ(PaintAll(), onDemand);
+}
+
 INSTANTIATE_TEST_SUITE_P(FontSizes, RecordLook, ::testing::Values(0, 1, 2));
 
 TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {

@@ -160,7 +160,8 @@ void TCustomTitledElement::SetTitleOptions(uint8_t Value) {
 
 bool TCustomTitledElement::IsChildShown(TVisualElement *Child) {
   if (!TCustomDescribedElement::IsChildShown(Child)) return false;
-  if (!m_title || m_title->IsPlaced(Child)) return true;
+  const TTitleWriter *title = CurrentTitle();
+  if (!title || title->IsPlaced(Child)) return true;
   return (Child->State() & vsFocusing) && (Child->Options() & voHideWhenEmpty);
 }
 
@@ -190,14 +191,15 @@ void TCustomTitledElement::GetCaret(int &Kind, QRect &Rect) {
 
 TVisualElement *TCustomTitledElement::NextNavigationChild(TVisualElement *Child, bool Horizontal,
                                                           bool Forward) {
-  if (!m_title) return TCustomDescribedElement::NextNavigationChild(Child, Horizontal, Forward);
+  const TTitleWriter *title = CurrentTitle();
+  if (!title) return TCustomDescribedElement::NextNavigationChild(Child, Horizontal, Forward);
   struct TPlaced {
     TVisualElement *Element;
     int Row;
   };
   std::vector<TPlaced> placed;
   int row = 0;
-  for (const TTitleItem &item : m_title->Items()) {
+  for (const TTitleItem &item : title->Items()) {
     if (item.Element &&
         (item.Kind == tikExpandButton || item.Kind == tikContainer || item.Kind == tikElement))
       placed.push_back({item.Element, row});
@@ -246,14 +248,15 @@ void TCustomTitledElement::RevealChild(TVisualElement *Child) {
 }
 
 TVisualElement *TCustomTitledElement::NextSearchChild(TVisualElement *Child, bool Forward) {
-  if (!m_title) return TCustomDescribedElement::NextSearchChild(Child, Forward);
+  const TTitleWriter *title = CurrentTitle();
+  if (!title) return TCustomDescribedElement::NextSearchChild(Child, Forward);
   std::vector<TVisualElement *> order;
-  for (const TTitleItem &item : m_title->Items())
+  for (const TTitleItem &item : title->Items())
     if (item.Element &&
         (item.Kind == tikExpandButton || item.Kind == tikContainer || item.Kind == tikElement))
       order.push_back(item.Element);
   for (TVisualElement *c = FirstChild(); c; c = c->NextSibling())
-    if (!m_title->IsPlaced(c) && IsChildRevealable(c)) order.push_back(c);
+    if (!title->IsPlaced(c) && IsChildRevealable(c)) order.push_back(c);
   if (!Forward) std::reverse(order.begin(), order.end());
   if (!Child) return order.empty() ? nullptr : order.front();
   const auto at = std::find(order.begin(), order.end(), Child);
@@ -272,8 +275,9 @@ bool TCustomTitledElement::IsChildRevealable(TVisualElement *Child) {
 void TCustomTitledElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {
   TCustomDescribedElement::PaintContent(Canvas, Flags);
   PaintFrame(Canvas, QRect(0, 0, Width(), Height()));
-  if (!m_title) return;
-  for (const TTitleItem &item : m_title->Items()) {
+  const TTitleWriter *title = CurrentTitle();
+  if (!title) return;
+  for (const TTitleItem &item : title->Items()) {
     const QRect box(item.Position, item.Size);
     if (!Canvas.IsVisible(box)) continue;
     switch (item.Kind) {
@@ -368,6 +372,25 @@ void TCustomTitledElement::GetMinSize(QSize &Size) { Size = QSize(0, 0); }
 
 void TCustomTitledElement::PaintFrame(TCustomSheetCanvas &, const QRect &) {}
 
+const TTitleWriter *TCustomTitledElement::Title() { return CurrentTitle(); }
+
+TTitleWriter *TCustomTitledElement::CurrentTitle() {
+  if (!m_titleDropped) return m_title.get();
+  TSheet *sheet = Sheet();
+  if (!sheet) return nullptr;
+  // The children have kept the bounds the last layout gave them (a change of one lays the
+  // element out anew), so measuring them again gives the same items and the same places.
+  auto writer = std::make_unique<TTitleWriter>();
+  WriteTitle(*writer);
+  writer->Measure(sheet->Canvas());
+  QMargins padding;
+  GetPadding(padding);
+  writer->Layout(padding, m_placedWidth, m_placedExtra, ContentContainer(), true);
+  m_title = std::move(writer);
+  m_titleDropped = false;
+  return m_title.get();
+}
+
 void TCustomTitledElement::LayOut() {
   TSheet *sheet = Sheet();
   if (!sheet || m_layoutLock || IsDestroying() || !IsVisible()) return;
@@ -381,6 +404,7 @@ void TCustomTitledElement::LayOut() {
 
   m_layoutLock = true;
   m_title = std::move(writer);
+  m_titleDropped = false;
   for (TVisualElement *c = FirstChild(); c; c = c->NextSibling()) c->UpdateVisible();
 
   TTitleWriter &title = *m_title;
@@ -404,6 +428,12 @@ void TCustomTitledElement::LayOut() {
   int baseline = height - 3;
   if (TVisualElement *first = FirstVisibleChild())
     baseline = first->Top() + first->Height() - first->Descent();
+  if (m_titleOnDemand) {
+    m_placedWidth = width;
+    m_placedExtra = extra;
+    m_title.reset();
+    m_titleDropped = true;
+  }
   m_layoutLock = false;
 
   SetBounds(Left(), Top(), width, height, height - baseline);

@@ -64,8 +64,15 @@ class TCustomTitledElement : public TCustomDescribedElement {
   bool LayoutLock() const { return m_layoutLock; }
   uint8_t TitleOptions() const { return m_titleOptions; }
   void SetTitleOptions(uint8_t Value);
-  // The items of the last layout (none before the first).
-  const TTitleWriter *Title() const { return m_title.get(); }
+  // The items of the last layout (none before the first), written again when they were
+  // let go of (see SetTitleKeptOnDemand); none while detached from a sheet then.
+  const TTitleWriter *Title();
+  // An element made by the hundred thousand (a database's record) lets go of its title's
+  // items after each layout: its children's bounds and its own are all that stay. Painting,
+  // navigation, search and the children's visibility write the items again on demand, from
+  // the same children and the same placed width, so that they stand exactly where the
+  // layout put them; the items then stay until the next layout.
+  void SetTitleKeptOnDemand(bool Value) { m_titleOnDemand = Value; }
 
   bool IsChildShown(TVisualElement *Child) override;
   void ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds, int OldDescent) override;
@@ -98,10 +105,19 @@ class TCustomTitledElement : public TCustomDescribedElement {
   void LayOut();
 
  private:
+  // The title's items, written again when they were let go of; none while detached then.
+  TTitleWriter *CurrentTitle();
+
   bool m_layoutLock = false;
   bool m_layoutHeld = false;
   bool m_layoutWanted = false;
+  bool m_titleOnDemand = false;
+  // The last layout's items were let go of; m_placedWidth and m_placedExtra are the width
+  // and extra height it placed them with.
+  bool m_titleDropped = false;
   uint8_t m_titleOptions = 0;
+  int m_placedWidth = 0;
+  int m_placedExtra = 0;
   std::unique_ptr<TTitleWriter> m_title;
 };
 

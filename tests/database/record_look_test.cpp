@@ -120,6 +120,30 @@ TEST_P(RecordLook, TitleWrittenAgainStandsWhereTheLayoutPutIt) {
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, RecordLook, ::testing::Values(0, 1, 2));
 
+// Painting a long database screen by screen writes each record's title; past a few screens'
+// worth the oldest let theirs go again, and painting one of them again looks the same.
+TEST_F(RecordFixture, ScrollingThroughManyRecordsKeepsFewTitles) {
+  const int count = int(TCustomTitledElement::kTitlesKeptOnDemand) + 200;
+  QString records;
+  for (int i = 0; i < count; ++i)
+    records += QStringLiteral("<Record><t Value=\"Record %1\"/></Record><Br/>").arg(i);
+  LoadDocument(Document(TextDef("t"), records));
+  const auto all = Records();
+  ASSERT_EQ(int(all.size()), count);
+  const int band = 400;
+  const QImage first = sheet.PaintToImage(QRect(0, 0, sheet.DocumentWidth(), band), 0);
+  for (int y = band; y < sheet.DocumentHeight(); y += band)
+    sheet.PaintToImage(QRect(0, y, sheet.DocumentWidth(), band), 0);
+  const auto holding = std::count_if(all.begin(), all.end(),
+                                     [](TElement_Record *r) { return r->HoldsTitle(); });
+  EXPECT_GT(holding, 0);
+  EXPECT_LE(size_t(holding), TCustomTitledElement::kTitlesKeptOnDemand);
+  EXPECT_FALSE(all.front()->HoldsTitle());
+  EXPECT_TRUE(all.back()->HoldsTitle());
+  EXPECT_EQ(sheet.PaintToImage(QRect(0, 0, sheet.DocumentWidth(), band), 0), first);
+  EXPECT_TRUE(all.front()->HoldsTitle());
+}
+
 TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {
   struct TCase {
     const char *What;

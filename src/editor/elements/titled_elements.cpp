@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/titled_text_elements.h"
@@ -149,7 +150,21 @@ void TCustomDescribedElement::DetachFromSheet() {
 TCustomTitledElement::TCustomTitledElement(const TElementInit &Init)
     : TCustomDescribedElement(Init) {}
 
-TCustomTitledElement::~TCustomTitledElement() = default;
+namespace {
+
+// The elements whose titles painting wrote on demand, oldest first; each is listed once.
+std::deque<TCustomTitledElement *> &TitlesWrittenOnDemand() {
+  static std::deque<TCustomTitledElement *> list;
+  return list;
+}
+
+}  // namespace
+
+TCustomTitledElement::~TCustomTitledElement() {
+  if (!m_titleListed) return;
+  auto &list = TitlesWrittenOnDemand();
+  list.erase(std::find(list.begin(), list.end(), this));
+}
 
 void TCustomTitledElement::SetTitleOptions(uint8_t Value) {
   if (m_titleOptions == Value) return;
@@ -275,7 +290,7 @@ bool TCustomTitledElement::IsChildRevealable(TVisualElement *Child) {
 void TCustomTitledElement::PaintContent(TCustomSheetCanvas &Canvas, int Flags) {
   TCustomDescribedElement::PaintContent(Canvas, Flags);
   PaintFrame(Canvas, QRect(0, 0, Width(), Height()));
-  const TTitleWriter *title = CurrentTitle();
+  const TTitleWriter *title = CurrentTitle(true);
   if (!title) return;
   for (const TTitleItem &item : title->Items()) {
     const QRect box(item.Position, item.Size);
@@ -374,7 +389,7 @@ void TCustomTitledElement::PaintFrame(TCustomSheetCanvas &, const QRect &) {}
 
 const TTitleWriter *TCustomTitledElement::Title() { return CurrentTitle(); }
 
-TTitleWriter *TCustomTitledElement::CurrentTitle() {
+TTitleWriter *TCustomTitledElement::CurrentTitle(bool Painting) {
   if (!m_titleDropped) return m_title.get();
   TSheet *sheet = Sheet();
   if (!sheet) return nullptr;
@@ -388,6 +403,22 @@ TTitleWriter *TCustomTitledElement::CurrentTitle() {
   writer->Layout(padding, m_placedWidth, m_placedExtra, ContentContainer(), true);
   m_title = std::move(writer);
   m_titleDropped = false;
+  if (Painting && !m_titleListed) {
+    // Only painting lets other titles go: nothing else of this element's is running then,
+    // and an element being painted uses no other element's title meanwhile.
+    auto &list = TitlesWrittenOnDemand();
+    list.push_back(this);
+    m_titleListed = true;
+    while (list.size() > kTitlesKeptOnDemand) {
+      TCustomTitledElement *oldest = list.front();
+      list.pop_front();
+      oldest->m_titleListed = false;
+      if (!oldest->m_titleDropped && !oldest->m_layoutLock) {
+        oldest->m_title.reset();
+        oldest->m_titleDropped = true;
+      }
+    }
+  }
   return m_title.get();
 }
 

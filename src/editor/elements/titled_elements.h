@@ -71,8 +71,13 @@ class TCustomTitledElement : public TCustomDescribedElement {
   // items after each layout: its children's bounds and its own are all that stay. Painting,
   // navigation, search and the children's visibility write the items again on demand, from
   // the same children and the same placed width, so that they stand exactly where the
-  // layout put them; the items then stay until the next layout.
+  // layout put them; the items then stay until the next layout, or until painting has
+  // written the titles of kTitlesKeptOnDemand such elements since (scrolling through a large
+  // database keeps a few screens' worth).
   void SetTitleKeptOnDemand(bool Value) { m_titleOnDemand = Value; }
+  // The element holds its title's items now.
+  bool HoldsTitle() const { return m_title != nullptr; }
+  static constexpr size_t kTitlesKeptOnDemand = 1024;
 
   bool IsChildShown(TVisualElement *Child) override;
   void ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds, int OldDescent) override;
@@ -106,7 +111,8 @@ class TCustomTitledElement : public TCustomDescribedElement {
 
  private:
   // The title's items, written again when they were let go of; none while detached then.
-  TTitleWriter *CurrentTitle();
+  // Painting lets the oldest title written on demand go when there are too many.
+  TTitleWriter *CurrentTitle(bool Painting = false);
 
   bool m_layoutLock = false;
   bool m_layoutHeld = false;
@@ -115,6 +121,8 @@ class TCustomTitledElement : public TCustomDescribedElement {
   // The last layout's items were let go of; m_placedWidth and m_placedExtra are the width
   // and extra height it placed them with.
   bool m_titleDropped = false;
+  // In the list of elements whose titles painting wrote on demand.
+  bool m_titleListed = false;
   uint8_t m_titleOptions = 0;
   int m_placedWidth = 0;
   int m_placedExtra = 0;

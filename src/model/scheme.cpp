@@ -86,6 +86,11 @@ void TScheme::DropFromQueue(TElement *Element) {
   Element->ExcludeState(esCheckQueued);
 }
 
+namespace {
+// The capacity of the check queue that stays between brackets.
+constexpr size_t kKeptCheckQueue = 1024;
+}  // namespace
+
 void TScheme::RunCheckQueue() {
   // A check that opens and closes a bracket of its own must not start a second run: the
   // elements it queues are appended and reached by this loop.
@@ -110,7 +115,12 @@ void TScheme::RunCheckQueue() {
     m_runningQueue = false;
     throw;
   }
-  m_checkQueue.clear();
+  // The queue of a load held every element of the document: its memory goes back (a
+  // hundred thousand records queue half a million), a small queue's stays for the next edit.
+  if (m_checkQueue.capacity() > kKeptCheckQueue)
+    std::vector<TElement *>().swap(m_checkQueue);
+  else
+    m_checkQueue.clear();
   m_runningQueue = false;
 }
 

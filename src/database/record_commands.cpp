@@ -7,6 +7,7 @@
 #include "editor/sheet/sheet.h"
 #include "editor/textor/textor_edit_operation.h"
 #include "editor/textor/textor_element_portion.h"
+#include "foundation/interface_cast.h"
 #include "foundation/localization.h"
 #include "model/scheme_saver.h"
 
@@ -37,7 +38,7 @@ const TRecordPalette &RecordPalette() {
 
 IRecordStructureSource *RecordStructureSourceOf(TElement *Element) {
   for (TElement *e = Element; e; e = e->ParentElement())
-    if (auto *source = dynamic_cast<IRecordStructureSource *>(e)) return source;
+    if (auto *source = InterfaceCast<IRecordStructureSource>(e)) return source;
   return nullptr;
 }
 

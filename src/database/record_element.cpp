@@ -13,6 +13,7 @@
 #include "editor/elements/date_time_mask.h"
 #include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
+#include "foundation/interface_cast.h"
 #include "foundation/localization.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
@@ -546,7 +547,7 @@ void TElement_Record::AncestryChanged() {
   IRecordStructureSource *root = nullptr;
   TElement *rootElement = nullptr;
   for (TElement *e = ParentElement(); e; e = e->ParentElement())
-    if (auto *source = dynamic_cast<IRecordStructureSource *>(e)) {
+    if (auto *source = InterfaceCast<IRecordStructureSource>(e)) {
       root = source;
       rootElement = e;
       break;

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 
+#include "foundation/interface_cast.h"
 #include "model/names.h"
 #include "model/naming_settings.h"
 #include "model/scheme.h"
@@ -13,7 +14,7 @@ namespace corvina {
 
 TNamespace *FindOwnerNamespace(const TElement *From) {
   for (TElement *e = From ? From->ParentElement() : nullptr; e; e = e->ParentElement())
-    if (auto *owner = dynamic_cast<IGeneralElementsOwner *>(e))
+    if (auto *owner = InterfaceCast<IGeneralElementsOwner>(e))
       return owner->GeneralElementsNamespace();
   return nullptr;
 }

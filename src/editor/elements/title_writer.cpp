@@ -9,6 +9,7 @@
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/simple_elements.h"
 #include "editor/sheet/visual_element.h"
+#include "foundation/interface_cast.h"
 #include "model/scheme_images.h"
 
 namespace corvina {
@@ -67,7 +68,7 @@ void TTitleWriter::AddExpandButton(TExpandButton *Button) {
 void TTitleWriter::AddContainer(TVisualElement *Element) {
   TTitleItem &item = Add(tikContainer);
   item.Element = Element;
-  item.Container = dynamic_cast<ITitledContainer *>(Element);
+  item.Container = InterfaceCast<ITitledContainer>(Element);
   item.EndsRow = true;
 }
 

@@ -87,8 +87,9 @@ void TTextorElement::SetInputFlags(uint32_t Flags) {
   if (changed & (tifTabs | tifLineFeeds)) {
     // Tabs and line breaks become portions or characters as the new setting says.
     m_internalFlags |= tefRereading;
+    // An empty text has nothing to turn (every field is made empty, then gets its flags).
     const bool rich = HasInlineElements();
-    if (!rich) {
+    if (!rich && !IsTextEmpty()) {
       const QString text = m_textor->GetText();
       WithSelectionHeld([&] { m_textor->SetText(text); });
     }

@@ -148,7 +148,28 @@ bool ReadsAsInteger(QString Text, uint32_t InputFlags, int *Value) {
   return ok;
 }
 
+namespace {
+
+// A whole number of up to fifteen digits with an optional minus, nothing around it: what a
+// database's number fields hold nearly always. Its value is exact in a double, and the
+// number locale reads it the same; everything else goes to the locale.
+bool ReadsAsPlainInteger(QStringView Text, double *Value) {
+  const bool negative = Text.startsWith(u'-');
+  const QStringView digits = negative ? Text.mid(1) : Text;
+  if (digits.isEmpty() || digits.size() > 15) return false;
+  int64_t n = 0;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  if (Value) *Value = negative ? -double(n) : double(n);
+  return true;
+}
+
+}  // namespace
+
 bool ReadsAsFloat(QString Text, uint32_t InputFlags, double *Value) {
+  if (ReadsAsPlainInteger(Text, Value)) return true;
   bool ok = false;
   const double value = NumberLocale().toDouble(StripPercent(Text, InputFlags).trimmed(), &ok);
   if (ok && Value) *Value = value;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <cmath>
+
 #include "textor_test_util.h"
 
 namespace corvina {
@@ -148,6 +151,27 @@ TEST(TextorElementCheckNumbers, ReadOnlyPlainDecimalNumbers) {
   EXPECT_TRUE(ReadsAsFloat(QStringLiteral("2.5%"), tifIgnorePercent, &value));
   EXPECT_DOUBLE_EQ(value, 2.5);
   EXPECT_FALSE(ReadsAsFloat(QStringLiteral("2.5%"), 0));
+}
+
+// Whole numbers take a shortcut past the locale: it must answer exactly as the C locale does,
+// sign of zero included, for them and for what merely looks like them.
+TEST(TextorElementCheckNumbers, WholeNumbersReadAsTheLocaleReadsThem) {
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+  const char *cases[] = {"0", "-0", "7", "007", "-42", "103", "123456789012345",
+                         "1234567890123456", "99999999999999999999", "-", "", " 12", "12 ",
+                         "+5", "1,000", "1.5", "1e3", "12%", "٣", "0x10", "--1"};
+  for (const char *text : cases) {
+    SCOPED_TRACE(text);
+    const QString s = QString::fromUtf8(text);
+    bool expectedOk = false;
+    const double expected = c.toDouble(s.trimmed(), &expectedOk);
+    double value = 12345;
+    EXPECT_EQ(ReadsAsFloat(s, 0, &value), expectedOk);
+    if (!expectedOk) continue;
+    EXPECT_EQ(value, expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(expected));
+  }
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ TCustomTitledElement::TCustomTitledElement(const TElementInit &Init)
 namespace {
 
 // The elements whose titles painting wrote on demand, oldest first; each is listed once.
+// Painting runs on the thread of the sheets only.
 std::deque<TCustomTitledElement *> &TitlesWrittenOnDemand() {
   static std::deque<TCustomTitledElement *> list;
   return list;
@@ -163,7 +164,7 @@ std::deque<TCustomTitledElement *> &TitlesWrittenOnDemand() {
 TCustomTitledElement::~TCustomTitledElement() {
   if (!m_titleListed) return;
   auto &list = TitlesWrittenOnDemand();
-  list.erase(std::find(list.begin(), list.end(), this));
+  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
 }
 
 void TCustomTitledElement::SetTitleOptions(uint8_t Value) {

@@ -14,6 +14,7 @@
 #include "editor/textor/rich_attributes.h"
 #include "editor/textor/textor_element_portion.h"
 #include "editor/textor/textor_interactive.h"
+#include "editor/textor/textor_paragraph.h"
 #include "foundation/knot.h"
 #include "model/element_messages.h"
 #include "model/scheme.h"
@@ -363,11 +364,28 @@ bool TTextorElement::HasStoredPart() const {
   return false;
 }
 
+namespace {
+
+// Whether the text (without inline elements) is Default. Without a default only a text of one
+// paragraph whose portions (runs, tabs) are all empty equals it: a save of a database asks
+// every memo, and building the text to compare it with nothing was a third of what writing a
+// memo of a line cost.
+bool IsDefaultText(TTextor &Textor, const QString &Default) {
+  if (!Default.isEmpty()) return Textor.GetText() == Default;
+  if (Textor.FirstParagraph != Textor.LastParagraph) return false;
+  for (TPortion *p = Textor.FirstParagraph->FirstPortion; p; p = p->Next)
+    if (p->Length > 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void TTextorElement::Save(TSchemeSaver &Saver, TKnot &Knot) {
   TCustomDropDownElement::Save(Saver, Knot);
   if (IsTextEmpty()) return;
   if (IsRich()) {
-    if (Saver.Mode() != fmUndo && !HasInlineElements() && Text() == m_defaultText) return;
+    if (Saver.Mode() != fmUndo && !HasInlineElements() && IsDefaultText(*m_textor, m_defaultText))
+      return;
     TKnot *target = &Knot;
     if (Saver.Mode() == fmUndo && HasStoredPart()) target = Knot.AddKnot(kFloating);
     // A sliced copy takes a long text a stretch of paragraphs at a time; the stretches end

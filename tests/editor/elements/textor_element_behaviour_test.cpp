@@ -140,6 +140,30 @@ TEST_F(TextorElement, RichTextEqualToTheDefaultIsWrittenOnlyInSnapshots) {
   EXPECT_NE(Saved(text, fmUndo).indexOf(QStringLiteral("<Chars Value=\"start\"/>")), -1);
 }
 
+// A rich text is left out of a document only when it equals its default; without a default,
+// a tab or an empty second paragraph is text of its own.
+TEST_F(TextorElement, RichTextIsLeftOutOnlyWhenItIsTheDefault) {
+  struct TCase {
+    const char *Default;
+    const char *Text;
+    bool Written;
+  };
+  const TCase cases[] = {
+      {"", "", false},      {"", "\t", true},          {"", "\r\n", true},
+      {"", "a", true},      {"start", "start", false}, {"start", "star", true},
+      {"start", "", false},
+  };
+  auto *text = Shown<TElement_TestRichText>();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QStringLiteral("default \"%1\", text \"%2\"")
+                     .arg(QLatin1String(c.Default), QLatin1String(c.Text))
+                     .toStdString());
+    text->SetDefaultText(QLatin1String(c.Default));
+    text->SetText(QLatin1String(c.Text));
+    EXPECT_EQ(Saved(text) != QStringLiteral("<E/>\r\n"), c.Written) << Saved(text).toStdString();
+  }
+}
+
 TEST_F(TextorElement, SingleLineTextKeepsAReadBreakAsCharactersAndReportsIt) {
   auto *field = Shown<TElement_TestField>();
   field->SetTextFlags(field->TextFlags() | ttfRich);

@@ -8,14 +8,8 @@ namespace corvina {
 
 TNamespaceItem *&TNameIndex::Head(size_t Hash) {
   const uint32_t tag = TagOf(Hash);
-  const uint32_t small = SmallTag(tag);
   if (!m_slots.empty())
-    for (size_t i = HomeOf(tag);; i = (i + 1) & m_mask) {
-      const uint32_t slot = m_slots[i];
-      if (!slot) break;
-      if ((slot >> kEntryBits) == small && m_entries[EntryOf(slot)].Hash == Hash)
-        return m_entries[EntryOf(slot)].Head;
-    }
+    if (const uint32_t slot = m_slots[Probe(Hash, tag)]) return m_entries[EntryOf(slot)].Head;
   if (m_entries.size() >= kMaxEntries)
     throw std::length_error("a namespace holds at most 16,777,215 distinct names");
   if ((m_entries.size() + 1) * 5 > m_slots.size() * 4) Grow();
@@ -32,14 +26,8 @@ size_t TNameIndex::SlotOf(size_t Entry) const {
 
 void TNameIndex::Erase(size_t Hash) {
   if (m_entries.empty()) return;
-  const uint32_t tag = TagOf(Hash);
-  const uint32_t small = SmallTag(tag);
-  size_t i = HomeOf(tag);
-  for (;; i = (i + 1) & m_mask) {
-    const uint32_t slot = m_slots[i];
-    if (!slot) return;
-    if ((slot >> kEntryBits) == small && m_entries[EntryOf(slot)].Hash == Hash) break;
-  }
+  size_t i = Probe(Hash, TagOf(Hash));
+  if (!m_slots[i]) return;
   const size_t entry = EntryOf(m_slots[i]);
   // Backward shift: move up every following slot whose home lies at or before the hole (the
   // home comes from the entry's hash: the slot keeps only a few bits of the tag).

@@ -28,14 +28,8 @@ class TNameIndex {
   // The first item under Hash, or none.
   TNamespaceItem *First(size_t Hash) const {
     if (m_entries.empty()) return nullptr;
-    const uint32_t tag = TagOf(Hash);
-    const uint32_t small = SmallTag(tag);
-    for (size_t i = HomeOf(tag);; i = (i + 1) & m_mask) {
-      const uint32_t slot = m_slots[i];
-      if (!slot) return nullptr;
-      if ((slot >> kEntryBits) == small && m_entries[EntryOf(slot)].Hash == Hash)
-        return m_entries[EntryOf(slot)].Head;
-    }
+    const uint32_t slot = m_slots[Probe(Hash, TagOf(Hash))];
+    return slot ? m_entries[EntryOf(slot)].Head : nullptr;
   }
   // The chain head under Hash, made (empty) when there is none: the caller sets it at once
   // (the reference holds until the next Head or Erase).
@@ -62,6 +56,15 @@ class TNameIndex {
   }
   static size_t EntryOf(uint32_t Slot) { return size_t(Slot & kMaxEntries) - 1; }
   size_t HomeOf(uint32_t Tag) const { return size_t(Tag >> m_shift); }
+  // The slot holding Hash (whose tag is Tag), or the free slot where it would go; the table
+  // must not be empty.
+  size_t Probe(size_t Hash, uint32_t Tag) const {
+    const uint32_t small = SmallTag(Tag);
+    size_t i = HomeOf(Tag);
+    for (uint32_t slot; (slot = m_slots[i]) != 0; i = (i + 1) & m_mask)
+      if ((slot >> kEntryBits) == small && m_entries[EntryOf(slot)].Hash == Hash) break;
+    return i;
+  }
   // The slot that holds entry place Entry (0-based); the entry must be in the table.
   size_t SlotOf(size_t Entry) const;
   void Place(uint32_t Tag, size_t Entry);

@@ -367,15 +367,12 @@ bool TTextorElement::HasStoredPart() const {
 namespace {
 
 // Whether the text (without inline elements) is Default. Without a default only a text of one
-// paragraph whose portions (runs, tabs) are all empty equals it: a save of a database asks
-// every memo, and building the text to compare it with nothing was a third of what writing a
-// memo of a line cost.
+// paragraph of length 0 (no runs, no tabs) equals it: a save of a database asks every memo,
+// and building the text to compare it with nothing was a third of what writing a memo of a
+// line cost.
 bool IsDefaultText(TTextor &Textor, const QString &Default) {
   if (!Default.isEmpty()) return Textor.GetText() == Default;
-  if (Textor.FirstParagraph != Textor.LastParagraph) return false;
-  for (TPortion *p = Textor.FirstParagraph->FirstPortion; p; p = p->Next)
-    if (p->Length > 0) return false;
-  return true;
+  return Textor.FirstParagraph == Textor.LastParagraph && Textor.FirstParagraph->Length() == 0;
 }
 
 }  // namespace

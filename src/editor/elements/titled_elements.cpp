@@ -390,6 +390,11 @@ void TCustomTitledElement::PaintFrame(TCustomSheetCanvas &, const QRect &) {}
 
 const TTitleWriter *TCustomTitledElement::Title() { return CurrentTitle(); }
 
+void TCustomTitledElement::LetTitleGo() {
+  m_title.reset();
+  m_titleDropped = true;
+}
+
 TTitleWriter *TCustomTitledElement::CurrentTitle(bool Painting) {
   if (!m_titleDropped) return m_title.get();
   TSheet *sheet = Sheet();
@@ -414,10 +419,7 @@ TTitleWriter *TCustomTitledElement::CurrentTitle(bool Painting) {
       TCustomTitledElement *oldest = list.front();
       list.pop_front();
       oldest->m_titleListed = false;
-      if (!oldest->m_titleDropped && !oldest->m_layoutLock) {
-        oldest->m_title.reset();
-        oldest->m_titleDropped = true;
-      }
+      if (!oldest->m_layoutLock) oldest->LetTitleGo();
     }
   }
   return m_title.get();
@@ -463,8 +465,7 @@ void TCustomTitledElement::LayOut() {
   if (m_titleOnDemand) {
     m_placedWidth = width;
     m_placedExtra = extra;
-    m_title.reset();
-    m_titleDropped = true;
+    LetTitleGo();
   }
   m_layoutLock = false;
 

@@ -113,6 +113,8 @@ class TCustomTitledElement : public TCustomDescribedElement {
   // The title's items, written again when they were let go of; none while detached then.
   // Painting lets the oldest title written on demand go when there are too many.
   TTitleWriter *CurrentTitle(bool Painting = false);
+  // Frees the items until they are asked for again (elements that keep them on demand).
+  void LetTitleGo();
 
   bool m_layoutLock = false;
   bool m_layoutHeld = false;

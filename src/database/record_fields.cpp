@@ -47,15 +47,39 @@ TCustomRecordTextField::TCustomRecordTextField(const TElementInit &Init) : TText
   SetInitialKindFlags(KindFlags() & uint8_t(~ekInOwnerKnot));
 }
 
+namespace {
+
+const QString kNoText;
+const QStringList kNoValues;
+
+}  // namespace
+
+TCustomRecordTextField::TDefinitionValues &TCustomRecordTextField::DefinitionValues() {
+  if (!m_definitionValues) m_definitionValues = std::make_unique<TDefinitionValues>();
+  return *m_definitionValues;
+}
+
+const QString &TCustomRecordTextField::LoadDefault() const {
+  return m_definitionValues ? m_definitionValues->LoadDefault : kNoText;
+}
+
+void TCustomRecordTextField::SetLoadDefault(const QString &Text) {
+  if (!Text.isEmpty() || m_definitionValues) DefinitionValues().LoadDefault = Text;
+}
+
+const QStringList &TCustomRecordTextField::Predefined() const {
+  return m_definitionValues ? m_definitionValues->Predefined : kNoValues;
+}
+
 void TCustomRecordTextField::SetPredefined(const QStringList &Values) {
-  m_predefined = Values;
+  if (!Values.isEmpty() || m_definitionValues) DefinitionValues().Predefined = Values;
   SetOptions(Values.isEmpty() ? Options() & ~voDropDown : Options() | voDropDown);
 }
 
 void TCustomRecordTextField::Save(TSchemeSaver &Saver, TKnot &Knot) {
   TTextorElement::Save(Saver, Knot);
   // Without a knot the field would come back with its default.
-  if (IsTextEmpty() && !m_loadDefault.isEmpty()) Knot.WriteString(ValueKey(), QString());
+  if (IsTextEmpty() && !LoadDefault().isEmpty()) Knot.WriteString(ValueKey(), QString());
 }
 
 int TCustomRecordTextField::NaturalWidth() {
@@ -77,9 +101,10 @@ void TCustomRecordTextField::GetSizeLimits(int &MinWidth, int &TextWidth, int &M
 }
 
 void TCustomRecordTextField::FillDropDown(TDropDownList &List) {
-  for (int i = 0; i < m_predefined.size(); ++i) {
-    TDropDownItem *item = List.RootItem().AddItem(m_predefined.at(i), i);
-    item->AlternativeText = m_predefined.at(i);
+  const QStringList &values = Predefined();
+  for (int i = 0; i < values.size(); ++i) {
+    TDropDownItem *item = List.RootItem().AddItem(values.at(i), i);
+    item->AlternativeText = values.at(i);
   }
   TTextorElement::FillDropDown(List);
 }

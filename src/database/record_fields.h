@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <QStringList>
 
 #include "editor/elements/data_elements.h"
@@ -26,9 +27,9 @@ class TCustomRecordTextField : public TTextorElement {
  public:
   explicit TCustomRecordTextField(const TElementInit &Init);
 
-  const QString &LoadDefault() const { return m_loadDefault; }
-  void SetLoadDefault(const QString &Text) { m_loadDefault = Text; }
-  const QStringList &Predefined() const { return m_predefined; }
+  const QString &LoadDefault() const;
+  void SetLoadDefault(const QString &Text);
+  const QStringList &Predefined() const;
   // The drop-down values (voDropDown while there are any).
   void SetPredefined(const QStringList &Values);
   // The width the text takes by itself (without the common width of its column).
@@ -43,9 +44,17 @@ class TCustomRecordTextField : public TTextorElement {
   void GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight) override;
 
  private:
-  QString m_loadDefault;
-  QStringList m_predefined;
+  // What the definition gives the field beyond its flags; made when there is any (a field
+  // is made for every record, and most definitions have no default and no drop-down).
+  struct TDefinitionValues {
+    QString LoadDefault;
+    QStringList Predefined;
+  };
+  TDefinitionValues &DefinitionValues();
+
+  // First: it fills the text element's tail.
   int m_commonWidth = 0;
+  std::unique_ptr<TDefinitionValues> m_definitionValues;
 };
 
 // Text with links shown and followed.

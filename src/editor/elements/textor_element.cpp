@@ -433,12 +433,10 @@ void TTextorElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
 
 void TTextorElement::ReadContentItems(TSchemeLoader &Loader, TKnot &Knot) {
   // The knots the element's own keys and parts have read are no content items.
-  std::vector<const TKnot *> read;
+  TContentReading reading;
   for (TNode *n = Knot.FirstSub(); n; n = n->Next())
-    if (static_cast<TKnot *>(n)->IsRead()) read.push_back(static_cast<TKnot *>(n));
-  const QScopedValueRollback<const std::vector<const TKnot *> *> ownKnots(m_ownKnots, &read);
-  TElementClassList kinds;
-  const QScopedValueRollback<TElementClassList *> readKinds(m_readKinds, &kinds);
+    if (static_cast<TKnot *>(n)->IsRead()) reading.OwnKnots.push_back(static_cast<TKnot *>(n));
+  const QScopedValueRollback<TContentReading *> rollback(m_reading, &reading);
   WithSelectionHeld([&] {
     TChangeBracket bracket(*m_textor);
     m_textor->Clear();
@@ -460,12 +458,13 @@ void TTextorElement::WriteInlineElement(TSchemeSaver &Saver, TKnot &Knot, TPorti
 bool TTextorElement::ReadInlineElement(TSchemeLoader &Loader, TKnot &Item,
                                        TTextPosition &Position) {
   if (!IsRich()) return false;
-  if (m_ownKnots && std::find(m_ownKnots->begin(), m_ownKnots->end(), &Item) != m_ownKnots->end())
+  if (m_reading && std::find(m_reading->OwnKnots.begin(), m_reading->OwnKnots.end(), &Item) !=
+                       m_reading->OwnKnots.end())
     return false;
   Item.SetRead(true);
   TNode *last = LastSub();
   TElementClassList own;
-  CreateChildFromKnot(Loader, Item, nullptr, m_readKinds ? *m_readKinds : own);
+  CreateChildFromKnot(Loader, Item, nullptr, m_reading ? m_reading->Kinds : own);
   auto *element = dynamic_cast<TVisualElement *>(LastSub());
   if (!element || LastSub() == last) return false;
   // The visual child stands ahead of the inline element that follows the place.

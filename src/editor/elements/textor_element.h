@@ -258,28 +258,36 @@ class TTextorElement : public TCustomDropDownElement,
   QMargins Padding();
   int FrameZones();
 
+  // What ReadContentItems reads with: the element's own sub-knots, which are no content
+  // items, and the kinds the text accepts, collected for the first inline element and kept
+  // for the others (a content text reads a hundred thousand records).
+  struct TContentReading {
+    std::vector<const TKnot *> OwnKnots;
+    TElementClassList Kinds;
+  };
+
+  // The members are ordered to leave no holes: an element with a text is made for every
+  // text field of every record of a database.
   QString m_defaultText;
   uint32_t m_inputFlags = kAllCharacterClasses;
   uint32_t m_textFlags = 0;
   uint8_t m_internalFlags = 0;
+  int m_firstRowHeight = 0;
   // The text, inside the element rather than an allocation of its own: reaching an element's
   // text then touches no memory elsewhere (saving a large database reads every field's).
   TSchemeTextor m_ownTextor;
   // m_ownTextor until the element is being freed and its text goes; none from then on.
   TSchemeTextor *m_textor = &m_ownTextor;
-  int m_firstRowHeight = 0;
   std::unique_ptr<TSchemeTextorInteractive> m_interactive;
   // The element's text attributes (a counted reference) and the sheet settings' attributes
   // they were made from, so that a change of theme makes them anew.
   TTextAttributes *m_textAttributes = nullptr;
   TTextAttributes *m_textAttributesSource = nullptr;
-  // While the element's own knot is read: its sub-knots that are no content items.
-  const std::vector<const TKnot *> *m_ownKnots = nullptr;
-  // While ReadContentItems reads: the kinds the text accepts, collected for the first inline
-  // element and kept for the others (a content text reads a hundred thousand records).
-  TElementClassList *m_readKinds = nullptr;
-  // The inline elements the selection has selected.
-  std::vector<TVisualElement *> m_selectedChildren;
+  // While ReadContentItems reads; none otherwise.
+  TContentReading *m_reading = nullptr;
+  // The inline elements the selection has selected; none while it selects none (most texts
+  // never hold an inline element).
+  std::unique_ptr<std::vector<TVisualElement *>> m_selectedChildren;
   // The paragraphs a sliced copy writes at a time (a record each in a database: about a
   // millisecond's worth).
   static constexpr int kParagraphsPerSlice = 2048;

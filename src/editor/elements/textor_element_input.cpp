@@ -116,10 +116,16 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
         Element->SetSelected(Value);
         Element->UnlockSelection();
       };
-      for (TVisualElement *e : m_selectedChildren)
-        if (std::find(inside.begin(), inside.end(), e) == inside.end()) select(e, false);
+      if (m_selectedChildren)
+        for (TVisualElement *e : *m_selectedChildren)
+          if (std::find(inside.begin(), inside.end(), e) == inside.end()) select(e, false);
       for (TVisualElement *e : inside) select(e, true);
-      m_selectedChildren = std::move(inside);
+      if (inside.empty())
+        m_selectedChildren.reset();
+      else if (m_selectedChildren)
+        *m_selectedChildren = std::move(inside);
+      else
+        m_selectedChildren = std::make_unique<std::vector<TVisualElement *>>(std::move(inside));
       if (sheet) {
         sheet->SelectionChanged(this);
         if (m_textFlags & ttfFormatCommands) sheet->CommandsChanged(this);
@@ -370,7 +376,7 @@ void TTextorElement::InsertChild(TVisualElement *Child, TVisualElement *Before) 
 }
 
 void TTextorElement::RemoveChild(TVisualElement *Child) {
-  std::erase(m_selectedChildren, Child);
+  if (m_selectedChildren) std::erase(*m_selectedChildren, Child);
   // An inline element freed by its model parent (not by its portion, which lets it go first)
   // takes its position out of the text.
   if (auto *portion = Child->HostPortion(); portion && m_textor) {

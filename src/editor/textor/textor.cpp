@@ -68,7 +68,10 @@ TTextor::TTextor(bool LayOut) {
   Queue(paragraph);
 }
 
-TTextor::~TTextor() { FreeContent(); }
+TTextor::~TTextor() {
+  FreeContent();
+  for (TParagraphBlock *block : m_blocks) delete block;
+}
 
 void TTextor::FreeContent() {
   if (m_destroying) return;
@@ -183,10 +186,12 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
     at = size_t(After->m_indexInBlock) + 1;
   } else {
     if (m_blocks.empty()) {
-      m_blocks.push_back(std::make_unique<TParagraphBlock>());
+      auto fresh = std::make_unique<TParagraphBlock>();
+      m_blocks.push_back(fresh.get());
+      fresh.release();
       m_indexDirtyFrom = m_topDirtyFrom = 0;
     }
-    block = m_blocks.front().get();
+    block = m_blocks.front();
     at = 0;
   }
   auto &list = block->Paragraphs;
@@ -203,7 +208,7 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
   if (size_t(list.size()) > 2 * kBlockSize) {
     auto second = std::make_unique<TParagraphBlock>();
     const int shift = list[kBlockSize]->m_top;
-    second->Paragraphs.append(list.data() + kBlockSize, list.size() - qsizetype(kBlockSize));
+    second->Paragraphs.append(list.data() + kBlockSize, size_t(list.size()) - kBlockSize);
     list.resize(kBlockSize);
     list.squeeze();
     // Absolute tops stay as they were: inline elements need not move for a split.
@@ -218,7 +223,8 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
       p->m_top -= shift;
     }
     const size_t index = size_t(block->Index) + 1;
-    m_blocks.insert(m_blocks.begin() + ptrdiff_t(index), std::move(second));
+    m_blocks.insert(m_blocks.begin() + ptrdiff_t(index), second.get());
+    second.release();
     for (size_t i = index; i < size_t(m_blocks.size()); ++i) m_blocks[i]->Index = int(i);
     m_indexDirtyFrom = std::min(m_indexDirtyFrom, index);
   }
@@ -242,6 +248,7 @@ void TTextor::UnlinkParagraph(TParagraph *Paragraph) {
   const size_t index = size_t(block->Index);
   if (list.empty() && m_blocks.size() > 1) {
     m_blocks.erase(m_blocks.begin() + ptrdiff_t(index));
+    delete block;
     for (size_t i = index; i < size_t(m_blocks.size()); ++i) m_blocks[i]->Index = int(i);
     m_indexDirtyFrom = std::min(m_indexDirtyFrom, index);
     m_topDirtyFrom = std::min(m_topDirtyFrom, index);
@@ -260,7 +267,7 @@ void TTextor::FreeParagraph(TParagraph *Paragraph) {
 
 void TTextor::EnsureIndexes() {
   for (size_t i = m_indexDirtyFrom; i < size_t(m_blocks.size()); ++i) {
-    const TParagraphBlock *prev = i > 0 ? m_blocks[i - 1].get() : nullptr;
+    const TParagraphBlock *prev = i > 0 ? m_blocks[i - 1] : nullptr;
     m_blocks[i]->FirstIndex = prev ? prev->FirstIndex + int(prev->Paragraphs.size()) : 0;
   }
   m_indexDirtyFrom = size_t(m_blocks.size());
@@ -297,6 +304,7 @@ void TTextor::Clear() {
   LastParagraph = first;
   // The first block, which holds the first paragraph, stays and starts anew (a text made
   // and then given its value, a million times in a large document, allocates nothing here).
+  for (size_t i = 1; i < m_blocks.size(); ++i) delete m_blocks[i];
   m_blocks.resize(1);
   TParagraphBlock &block = *m_blocks.front();
   block.Paragraphs.clear();

@@ -6,11 +6,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
 #include "editor/textor/textor_paragraph.h"
+#include "foundation/pointer_list.h"
 #include "editor/textor/textor_position.h"
 #include "editor/textor/textor_row.h"
 
@@ -27,7 +27,7 @@ class TVisualElement;
 class TParagraphBlock {
  public:
   // Most texts are one paragraph: it stands in the block itself.
-  QVarLengthArray<TParagraph *, 1> Paragraphs;
+  TPointerList<TParagraph *> Paragraphs;
   int Top = 0;
   int Height = 0;
   int FirstIndex = 0;
@@ -113,6 +113,13 @@ class TTextor {
   bool ChangePending = false;
   bool LayoutPending = false;
   bool LayingOut = false;
+
+ private:
+  // Beside the flags above, in what would be padding.
+  bool m_destroying = false;
+  int m_textWidth = 0;
+
+ public:
 
   void BeginChange();
   void EndChange();
@@ -215,16 +222,15 @@ class TTextor {
   void PaintRow(TCustomSheetCanvas &Canvas, bool Active, int Flags, TRow *Row,
                 const TTextRange *Selection);
 
-  // A text of a field has one block and queues one paragraph at a time: both stand in the
-  // textor itself (a large document makes a million texts as it loads).
-  QVarLengthArray<std::unique_ptr<TParagraphBlock>, 1> m_blocks;
-  QVarLengthArray<TParagraph *, 1> m_dirty;
+  // A text of a field has one block and queues one paragraph at a time: both pointers stand
+  // in the textor itself (a large document makes a million texts as it loads). The textor
+  // owns its blocks.
+  TPointerList<TParagraphBlock *> m_blocks;
+  TPointerList<TParagraph *> m_dirty;
   // Blocks from this index on have stale FirstIndex values.
   size_t m_indexDirtyFrom = 0;
   // Blocks from this index on may have stale tops.
   size_t m_topDirtyFrom = 0;
-  bool m_destroying = false;
-  int m_textWidth = 0;
   int m_contentWidth = 0;
   // The content height the tops were last placed for.
   int m_placedHeight = 0;

@@ -196,9 +196,10 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   FreeParts();
 
   // 3. The new parts.
-  m_fields.assign(plan->Fields().size(), nullptr);
-  m_zones.assign(plan->Zones().size(), nullptr);
-  m_columns.assign(size_t(plan->ColumnCount()), nullptr);
+  // FreeParts emptied the lists: the new places hold no part yet.
+  m_fields.resize(plan->Fields().size());
+  m_zones.resize(plan->Zones().size());
+  m_columns.resize(size_t(plan->ColumnCount()));
   m_plan = plan;
   {
     // The loaded knots report what their fields did not read; carried ones were written by

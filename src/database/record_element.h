@@ -9,6 +9,7 @@
 
 #include "database/record_plan.h"
 #include "editor/elements/titled_elements.h"
+#include "foundation/pointer_list.h"
 #include "foundation/knot.h"
 #include "model/palette.h"
 
@@ -54,7 +55,7 @@ class TElement_Record : public TTitledElement {
   // a box; nothing for an image.
   QString FieldValueText(int Index) const;
   // The zone buttons, in structure order.
-  const std::vector<TExpandButton *> &ZoneButtons() const { return m_zones; }
+  const TPointerList<TExpandButton *> &ZoneButtons() const { return m_zones; }
   // The knots kept because they name no field of the structure.
   const TKnot &Kept() const;
   // The content whose record list holds the record, and the mark of the list's last
@@ -116,9 +117,9 @@ class TElement_Record : public TTitledElement {
   TElement *m_rootElement = nullptr;
   std::shared_ptr<const TRecordPlan> m_plan;
   // Parallel to the plan's fields, zones and columns.
-  std::vector<TVisualElement *> m_fields;
-  std::vector<TExpandButton *> m_zones;
-  std::vector<TRecordColumnElement *> m_columns;
+  TPointerList<TVisualElement *> m_fields;
+  TPointerList<TExpandButton *> m_zones;
+  TPointerList<TRecordColumnElement *> m_columns;
   TContentElement *m_listedIn = nullptr;
   uint32_t m_settleStamp = 0;
   // Read but not placed: before the first build the record's field knots and zone states;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/elements/custom_elements.h"
+#include "foundation/pointer_list.h"
 #include "model/palette.h"
 
 namespace corvina {
@@ -80,7 +81,7 @@ class TExpandButton : public TCustomButtonElement {
  public:
   explicit TExpandButton(const TElementInit &Init, bool DefaultExpanded = true);
 
-  const std::vector<TVisualElement *> &Controlled() const { return m_controlled; }
+  const TPointerList<TVisualElement *> &Controlled() const { return m_controlled; }
   bool Controls(const TVisualElement *Element) const;
   bool DefaultExpanded() const { return m_defaultExpanded; }
   bool Expanded() const { return m_expanded; }
@@ -106,7 +107,8 @@ class TExpandButton : public TCustomButtonElement {
   void Press() override;
 
  private:
-  std::vector<TVisualElement *> m_controlled;
+  // Most buttons control one element (a record's button its memo): it stands in the list.
+  TPointerList<TVisualElement *> m_controlled;
   bool m_defaultExpanded;
   bool m_expanded;
 };

@@ -76,8 +76,7 @@ enum : uint8_t {
 // stands.
 class TTextorElement : public TCustomDropDownElement,
                        public TTextorEditHost,
-                       public TTextorHost,
-                       public TFindTarget {
+                       public TTextorHost {
   CORVINA_ELEMENT(TTextorElement)
  public:
   explicit TTextorElement(const TElementInit &Init);

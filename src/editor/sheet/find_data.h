@@ -63,15 +63,6 @@ class TFindData {
   int Mode = fmFindNext;
 };
 
-// What a focused element offers to replace: a text element replaces its selection, which
-// the search has just made a match, and keeps the replacement selected. False when it
-// refuses (read-only text).
-class TFindTarget {
- public:
-  virtual ~TFindTarget() = default;
-  virtual bool ReplaceFound(const QString &Replacement) = 0;
-};
-
 // Whether Element is inside Scope (itself included); any element is inside no scope.
 bool IsInFindScope(const TVisualElement *Scope, const TVisualElement *Element);
 

@@ -24,8 +24,7 @@ TVisualElement *ChildHolding(const TVisualElement *Ancestor, TVisualElement *Ele
 }
 
 bool ReplaceFound(TVisualElement *Element, const QString &Replacement) {
-  auto *target = dynamic_cast<TFindTarget *>(Element);
-  return target && target->ReplaceFound(Replacement);
+  return Element && Element->ReplaceFound(Replacement);
 }
 
 }  // namespace

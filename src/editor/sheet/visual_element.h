@@ -155,6 +155,12 @@ class TVisualElement : public TElement {
   virtual void GetCommandState(TPaletteItem *Item, TPaletteItemState &State);
   virtual bool ContainsPoint(QPoint Point);
   virtual bool Paste();
+  // Replaces the search's match this focused element holds (a text replaces its selection,
+  // which the search has just made the match, and keeps the replacement selected). False
+  // when it refuses (read-only) or holds nothing to replace, as an element does by default.
+  // (A virtual of every element rather than an interface of the texts: a base class more
+  // would make each text element, one per field of every record, 8 bytes larger.)
+  virtual bool ReplaceFound(const QString &Replacement);
   virtual void ExternalEditingChanged();
   virtual void FocusChanged();
   virtual void FocusChanging();

@@ -241,6 +241,7 @@ void TVisualElement::SelectAll() {}
 // --- Clipboard ---
 
 bool TVisualElement::Paste() { return false; }
+bool TVisualElement::ReplaceFound(const QString &) { return false; }
 bool TVisualElement::CanDelete() { return false; }
 bool TVisualElement::CanCopyText() { return false; }
 bool TVisualElement::CanCopy() { return false; }

@@ -16,7 +16,7 @@ namespace corvina {
 
 // A one-line text with a caret and a selection: arrows move the caret inside it and pass
 // out at its ends; it searches its text and replaces its selection as an undoable edit.
-class TElement_SheetTestText : public TVisualElement, public TFindTarget {
+class TElement_SheetTestText : public TVisualElement {
   CORVINA_ELEMENT(TElement_SheetTestText)
  public:
   explicit TElement_SheetTestText(const TElementInit &Init) : TVisualElement(Init) {

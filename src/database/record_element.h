@@ -9,8 +9,8 @@
 
 #include "database/record_plan.h"
 #include "editor/elements/titled_elements.h"
-#include "foundation/pointer_list.h"
 #include "foundation/knot.h"
+#include "foundation/pointer_list.h"
 #include "model/palette.h"
 
 namespace corvina {

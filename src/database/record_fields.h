@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 #include <QStringList>
+#include <memory>
 
 #include "editor/elements/data_elements.h"
 #include "editor/elements/path_elements.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <vector>
 
 #include "editor/elements/custom_elements.h"
 #include "foundation/pointer_list.h"

@@ -186,9 +186,7 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
     at = size_t(After->m_indexInBlock) + 1;
   } else {
     if (m_blocks.empty()) {
-      auto fresh = std::make_unique<TParagraphBlock>();
-      m_blocks.push_back(fresh.get());
-      fresh.release();
+      InsertBlock(0, std::make_unique<TParagraphBlock>());
       m_indexDirtyFrom = m_topDirtyFrom = 0;
     }
     block = m_blocks.front();
@@ -223,11 +221,15 @@ void TTextor::LinkParagraph(TParagraph *Paragraph, TParagraph *After) {
       p->m_top -= shift;
     }
     const size_t index = size_t(block->Index) + 1;
-    m_blocks.insert(m_blocks.begin() + ptrdiff_t(index), second.get());
-    second.release();
+    InsertBlock(index, std::move(second));
     for (size_t i = index; i < size_t(m_blocks.size()); ++i) m_blocks[i]->Index = int(i);
     m_indexDirtyFrom = std::min(m_indexDirtyFrom, index);
   }
+}
+
+void TTextor::InsertBlock(size_t Index, std::unique_ptr<TParagraphBlock> Block) {
+  m_blocks.insert(m_blocks.begin() + ptrdiff_t(Index), Block.get());
+  Block.release();
 }
 
 void TTextor::UnlinkParagraph(TParagraph *Paragraph) {

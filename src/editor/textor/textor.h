@@ -7,12 +7,11 @@
 #include <QRect>
 #include <QString>
 #include <memory>
-#include <vector>
 
 #include "editor/textor/textor_paragraph.h"
-#include "foundation/pointer_list.h"
 #include "editor/textor/textor_position.h"
 #include "editor/textor/textor_row.h"
+#include "foundation/pointer_list.h"
 
 namespace corvina {
 
@@ -216,6 +215,8 @@ class TTextor {
                  TTextAttributes *Attributes, bool Tabs);
   void FreeParagraph(TParagraph *Paragraph);
   void UpdateTops();
+  // Puts Block at Index of the block list, which owns it from then on.
+  void InsertBlock(size_t Index, std::unique_ptr<TParagraphBlock> Block);
   void PlaceElements(TParagraph *Paragraph, QPoint Origin, const QMargins &Margins);
   void MoveElements(TParagraph *Paragraph, int Dy);
   int RowLeft(TParagraph *Paragraph, bool FirstRow, int RowWidth, int TextWidth);

@@ -170,16 +170,17 @@ TEST(ThemeFiles, UnreadableThemesRaiseAndLeaveTheThemeAlone) {
   }
 }
 
-// Theme files in the themes folder beside the test program, removed afterwards.
+// Theme files in the themes folder beside the test program, removed afterwards. The cases run
+// as parallel processes that share the folder, each with names of its own; the folder itself
+// stays, for one case removing it while it looked empty took it from under another's files.
 class ThemeChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = QDir(QCoreApplication::applicationDirPath()).filePath("Themes");
-    createdFolder = QDir().mkpath(folder) && QDir(folder).isEmpty();
+    ASSERT_TRUE(QDir().mkpath(folder));
   }
   void TearDown() override {
     for (const QString &file : written) QFile::remove(file);
-    if (createdFolder) QDir().rmdir(folder);
   }
   void Plant(const QString &Name, const QByteArray &Description, const QImage &Picture) {
     written << WriteTheme(folder, Name, Description, Picture);
@@ -190,7 +191,6 @@ class ThemeChoice : public ::testing::Test {
            Theme.Elements(steField).Cut() == QRect(0, 29, 15, 15);
   }
   QString folder;
-  bool createdFolder = false;
   QStringList written;
 };
 

@@ -181,6 +181,10 @@ class TTextor {
   int ContentHeight();
   int ContentWidth();
   void Invalidate();
+  // Takes the width the text now has (AvailableWidth) without laying it out again when that
+  // would give the same rows: every paragraph is laid out in one row, aligned left, without
+  // inline elements, and that row fits the new width. False (nothing changed) otherwise.
+  bool KeepRowsAtNewWidth();
   // The band of the content (from Top to Bottom) whose painting changed since the last
   // call: rows laid out again where they were and where they are, and whatever moved.
   // False when nothing changed.

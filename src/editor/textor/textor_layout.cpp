@@ -363,6 +363,22 @@ int TTextor::ContentHeight() {
   return last.Top + last.Height;
 }
 
+bool TTextor::KeepRowsAtNewWidth() {
+  if (LayingOut || LayoutLock > 0 || !m_dirty.empty()) return false;
+  const int width = AvailableWidth();
+  for (TParagraph *p = FirstParagraph; p; p = p->Next) {
+    // A row is as wide as its positions' advances, whatever the width it was laid out in; a
+    // paragraph of one row thus breaks nowhere in a width its row fits (indents included),
+    // and a left-aligned row starts at its indents whatever the width.
+    if (!p->LaidOut || !p->FirstRow || p->FirstRow != p->LastRow || p->m_elementCount > 0)
+      return false;
+    if (p->EffectiveParagraphAttributes()->Alignment != paLeft) return false;
+    if (width > 0 && p->m_maxRight > width) return false;
+  }
+  m_textWidth = width;
+  return true;
+}
+
 int TTextor::ContentWidth() {
   UpdateTops();
   return m_contentWidth;

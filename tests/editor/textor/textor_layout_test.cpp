@@ -3,10 +3,13 @@
 // layout against a fresh one, positions from points and caret rectangles.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "editor/canvas/text_measure.h"
+#include "editor/textor/rich_attributes.h"
 #include "editor/textor/textor.h"
 #include "textor_test_util.h"
 
@@ -347,6 +350,81 @@ TEST_F(TextorLayout, IncrementalLayoutEqualsAFreshLayoutAfterRandomEdits) {
     ASSERT_EQ(textor.ContentWidth(), fresh.ContentWidth());
   }
   EXPECT_GT(textor.ParagraphCount(), 150);
+}
+
+// A text that takes a new width keeping its rows has the rows a fresh layout at that width
+// gives; texts of short and long lines, left, right and centred, with indents, at widths from
+// none to wide, widened and narrowed.
+TEST_F(TextorLayout, RowsKeptAtANewWidthAreTheRowsOfAFreshLayout) {
+  TRef<TFontAttributes> big(TFontAttributes(QStringLiteral("Liberation Serif"), 16));
+  TTextAttributes *const looks[] = {nullptr, bold.get(), big.get()};
+  std::vector<std::unique_ptr<TRef<TParagraphAttributes>>> paragraphLooks;
+  for (uint8_t alignment : {paLeft, paLeft, paRight, paCenter})
+    for (int indent : {0, 12}) {
+      TRichParagraphAttributes attributes;
+      attributes.Alignment = alignment;
+      attributes.FirstLineIndentWidth = indent;
+      attributes.LeftIndentWidth = indent / 2;
+      attributes.RightIndentWidth = indent / 3;
+      paragraphLooks.push_back(std::make_unique<TRef<TParagraphAttributes>>(attributes));
+    }
+  const int widths[] = {0, 1, 40, 90, 160, 260, 600};
+  std::mt19937 random(20261214);
+  const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  int kept = 0, laidOut = 0;
+  for (int round = 0; round < 2000; ++round) {
+    TTestTextor textor(regular);
+    textor.Width = widths[pick(7)];
+    const int paragraphs = 1 + pick(3);
+    for (int i = 0; i < paragraphs; ++i) {
+      if (i) textor.SplitParagraph(textor.End());
+      for (int words = pick(pick(2) ? 3 : 12); words > 0; --words)
+        textor.InsertText(textor.End(), pick(4) ? QStringLiteral("word ") : QStringLiteral("x\t"),
+                          looks[pick(3)]);
+      textor.SetParagraphAttributes(textor.LastParagraph, *paragraphLooks[pick(8)]);
+    }
+    ASSERT_TRUE(textor.LastParagraph->LaidOut);
+    textor.Width = widths[pick(7)];
+    if (!textor.KeepRowsAtNewWidth()) {
+      ++laidOut;
+      continue;
+    }
+    ++kept;
+    TTestTextor fresh(regular);
+    fresh.Width = textor.Width;
+    CopyText(textor, fresh);
+    TParagraph *q = fresh.FirstParagraph;
+    for (TParagraph *p = textor.FirstParagraph; p; p = p->Next, q = q->Next)
+      fresh.SetParagraphAttributes(q, p->ParagraphAttributes());
+    ASSERT_EQ(Shapes(textor), Shapes(fresh)) << "round " << round;
+    ASSERT_EQ(textor.ContentWidth(), fresh.ContentWidth()) << "round " << round;
+  }
+  // Both ways are taken often enough to say something.
+  EXPECT_GT(kept, 150);
+  EXPECT_GT(laidOut, 150);
+}
+
+// Rows that no longer fit, or that a wider text would join, are laid out again; so are rows
+// placed by the width (right or centred) and paragraphs holding elements.
+TEST_F(TextorLayout, RowsThatTheWidthWouldChangeAreNotKept) {
+  TTestTextor textor(regular);
+  textor.Width = 10 * Advance();
+  textor.SetText(QStringLiteral("abcd efgh"));
+  textor.Width = 9 * Advance() - 1;  // the row no longer fits
+  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
+  textor.SetWidth(5 * Advance());  // two rows: a wider text joins them
+  ASSERT_NE(textor.FirstRow(), textor.LastRow());
+  textor.Width = 40 * Advance();
+  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
+  textor.SetWidth(20 * Advance());
+  textor.Width = 30 * Advance();
+  EXPECT_TRUE(textor.KeepRowsAtNewWidth());
+  TParagraphAttributes centred;
+  centred.Alignment = paCenter;
+  TRef<TParagraphAttributes> shared(centred);
+  textor.SetParagraphAttributes(textor.FirstParagraph, shared);
+  textor.Width = 35 * Advance();
+  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ void TTextorElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChang
   const bool widthFollows =
       ChainFlags(this, ttfMinWidthOffered) || !ChainFlags(this, kTextWidthFlags);
   if (WidthChanged && widthFollows && textWidth < TSheet::kUnlimited)
-    m_textor->Invalidate();
+    m_textor->WidthChanged();
   else if (HeightChanged && ChainFlags(this, ttfMinHeightOffered))
     FitToText();
 }
@@ -223,16 +223,8 @@ void TTextorElement::BoundsChanged(const QRect &OldBounds, int OldDescent) {
   if (OldBounds.width() == Width() || (m_internalFlags & tefFitting)) return;
   int minWidth = 0, textWidth = 0, minHeight = 0;
   GetSizeLimits(minWidth, textWidth, minHeight);
-  if (textWidth >= TSheet::kUnlimited) return;
-  // A text of short lines that its row widens (a memo as a database opens) keeps its rows:
-  // laying it out again would give the same ones.
-  if (Sheet() && m_textor->KeepRowsAtNewWidth()) {
-    TextorBeginLayout();
-    const auto end = qScopeGuard([this] { TextorEndLayout(); });
-    TextLaidOut();
-    return;
-  }
-  m_textor->Invalidate();
+  // A text of short lines that its row widens (a memo as a database opens) keeps its rows.
+  if (textWidth < TSheet::kUnlimited) m_textor->WidthChanged();
 }
 
 void TTextorElement::ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds,

@@ -119,7 +119,6 @@ class TTextor {
   int m_textWidth = 0;
 
  public:
-
   void BeginChange();
   void EndChange();
   void BeginLayoutLock() { ++LayoutLock; }
@@ -181,10 +180,13 @@ class TTextor {
   int ContentHeight();
   int ContentWidth();
   void Invalidate();
-  // Takes the width the text now has (AvailableWidth) without laying it out again when that
-  // would give the same rows: every paragraph is laid out in one row, aligned left, without
-  // inline elements, and that row fits the new width. False (nothing changed) otherwise.
-  bool KeepRowsAtNewWidth();
+  // Whether laying the text out at the width it now has (AvailableWidth) would give the rows
+  // it has: every paragraph is laid out in one row, aligned left, without inline elements,
+  // and that row fits the new width.
+  bool RowsStandAtNewWidth();
+  // The text's width changed: the rows are laid out again, unless they stand at the new
+  // width; then a layout with nothing queued only takes the width and tells the host.
+  void WidthChanged();
   // The band of the content (from Top to Bottom) whose painting changed since the last
   // call: rows laid out again where they were and where they are, and whatever moved.
   // False when nothing changed.

@@ -363,7 +363,7 @@ int TTextor::ContentHeight() {
   return last.Top + last.Height;
 }
 
-bool TTextor::KeepRowsAtNewWidth() {
+bool TTextor::RowsStandAtNewWidth() {
   if (LayingOut || LayoutLock > 0 || !m_dirty.empty()) return false;
   const int width = AvailableWidth();
   for (TParagraph *p = FirstParagraph; p; p = p->Next) {
@@ -375,8 +375,14 @@ bool TTextor::KeepRowsAtNewWidth() {
     if (p->EffectiveParagraphAttributes()->Alignment != paLeft) return false;
     if (width > 0 && p->m_maxRight > width) return false;
   }
-  m_textWidth = width;
   return true;
+}
+
+void TTextor::WidthChanged() {
+  if (RowsStandAtNewWidth())
+    RequestLayout();
+  else
+    Invalidate();
 }
 
 int TTextor::ContentWidth() {

@@ -385,11 +385,12 @@ TEST_F(TextorLayout, RowsKeptAtANewWidthAreTheRowsOfAFreshLayout) {
     }
     ASSERT_TRUE(textor.LastParagraph->LaidOut);
     textor.Width = widths[pick(7)];
-    if (!textor.KeepRowsAtNewWidth()) {
+    if (!textor.RowsStandAtNewWidth()) {
       ++laidOut;
       continue;
     }
     ++kept;
+    textor.WidthChanged();
     TTestTextor fresh(regular);
     fresh.Width = textor.Width;
     CopyText(textor, fresh);
@@ -411,20 +412,20 @@ TEST_F(TextorLayout, RowsThatTheWidthWouldChangeAreNotKept) {
   textor.Width = 10 * Advance();
   textor.SetText(QStringLiteral("abcd efgh"));
   textor.Width = 9 * Advance() - 1;  // the row no longer fits
-  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
+  EXPECT_FALSE(textor.RowsStandAtNewWidth());
   textor.SetWidth(5 * Advance());  // two rows: a wider text joins them
   ASSERT_NE(textor.FirstRow(), textor.LastRow());
   textor.Width = 40 * Advance();
-  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
+  EXPECT_FALSE(textor.RowsStandAtNewWidth());
   textor.SetWidth(20 * Advance());
   textor.Width = 30 * Advance();
-  EXPECT_TRUE(textor.KeepRowsAtNewWidth());
+  EXPECT_TRUE(textor.RowsStandAtNewWidth());
   TParagraphAttributes centred;
   centred.Alignment = paCenter;
   TRef<TParagraphAttributes> shared(centred);
   textor.SetParagraphAttributes(textor.FirstParagraph, shared);
   textor.Width = 35 * Advance();
-  EXPECT_FALSE(textor.KeepRowsAtNewWidth());
+  EXPECT_FALSE(textor.RowsStandAtNewWidth());
 }
 
 }  // namespace

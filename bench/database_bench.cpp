@@ -15,12 +15,15 @@
 #include "database/record_element.h"
 #include "database_bench_documents.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/elements/titled_elements.h"
 #include "editor/sheet/panel_element.h"
 #include "editor/sheet/sheet.h"
+#include "editor/textor/textor_interactive.h"
 #include "editor/textor/textor_pool.h"
 #include "foundation/knot.h"
 #include "foundation/text_encoding.h"
 #include "model/element_messages.h"
+#include "model/palette.h"
 #include "model/scheme.h"
 #include "model/scheme_filer.h"
 
@@ -203,6 +206,34 @@ void BM_TypeInRecordField(benchmark::State &State) {
   State.counters["invalid_px"] = double(invalid.width()) * invalid.height();
 }
 BENCHMARK(BM_TypeInRecordField)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Select All in the content text, then "Collapsed" over every selected record and the same
+// again to expand them: each a command over the whole selection, one undo step, with the
+// layout it causes. The text lays out once a command, so the time grows with the records.
+void BM_CollapseAllRecords(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  TOpenDatabase doc(w.sheet);
+  doc.Open(file.Path());
+  TContentElement *content = doc.Root()->Content();
+  content->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  bool collapse = true;
+  for (auto _ : State) {
+    content->Interactive()->SelectAll();
+    std::vector<TElement *> targets;
+    for (TVisualElement *c = content->FirstChild(); c; c = c->NextSibling())
+      if (c->IsSelected()) targets.push_back(c);
+    if (int(targets.size()) != records) {
+      State.SkipWithError("records are missing from the selection");
+      return;
+    }
+    RunPaletteItemOnSelection(TitledPalette().Collapsed, content, targets, collapse);
+    collapse = !collapse;
+  }
+  State.counters["records"] = records;
+}
+BENCHMARK(BM_CollapseAllRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvina

@@ -36,8 +36,9 @@ class TSheetUpdateBracket {
 // One undo step for everything a command does to a selection; closed also when it fails.
 class TUndoGroupBracket {
  public:
-  explicit TUndoGroupBracket(TScheme *Scheme) : m_scheme(Scheme) {
-    if (m_scheme) m_scheme->BeginUndoGroup(true, QString());
+  // Subject: the element whose sheet holds a bulk update while the group runs, or none.
+  TUndoGroupBracket(TScheme *Scheme, TElement *Subject) : m_scheme(Scheme) {
+    if (m_scheme) m_scheme->BeginUndoGroup(true, QString(), Subject);
   }
   ~TUndoGroupBracket() {
     if (m_scheme) m_scheme->EndUndoGroup();
@@ -183,8 +184,12 @@ void RunPaletteChoice(TSubExecutablePaletteItem *Item, TElement *Focused, const 
 void RunPaletteItemOnSelection(TSchemePaletteItem *Item, TElement *Focused,
                                const std::vector<TElement *> &Targets, bool Checked) {
   if (!Item || !Focused) return;
-  TSheetUpdateBracket bracket(Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused);
-  TUndoGroupBracket group(Focused->Scheme());
+  // Each target may change its size: the text they stand in lays out once, at the end, and
+  // again so when the group is undone or redone.
+  TElement *bulk = Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused;
+  TSheetUpdateBracket bracket(bulk);
+  TBulkSheetBracket hold(bulk);
+  TUndoGroupBracket group(Focused->Scheme(), bulk);
   PlayItemSound(Item, Focused, Checked);
   Item->ExecuteOnList(Targets, Checked);
 }
@@ -192,8 +197,10 @@ void RunPaletteItemOnSelection(TSchemePaletteItem *Item, TElement *Focused,
 void RunPaletteChoiceOnSelection(TSubExecutablePaletteItem *Item, TElement *Focused,
                                  const std::vector<TElement *> &Targets, const QString &Value) {
   if (!Item || !Focused) return;
-  TSheetUpdateBracket bracket(Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused);
-  TUndoGroupBracket group(Focused->Scheme());
+  TElement *bulk = Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused;
+  TSheetUpdateBracket bracket(bulk);
+  TBulkSheetBracket hold(bulk);
+  TUndoGroupBracket group(Focused->Scheme(), bulk);
   Item->ExecuteSubOnList(Targets, Value);
 }
 

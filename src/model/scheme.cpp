@@ -150,9 +150,9 @@ void TScheme::SetReadOnly(int Level) {
 
 void TScheme::SetUndoRedo(std::unique_ptr<TUndoRedo> History) { m_undoRedo = std::move(History); }
 
-void TScheme::BeginUndoGroup(bool MessageBracket, const QString &Caption) {
+void TScheme::BeginUndoGroup(bool MessageBracket, const QString &Caption, TElement *Subject) {
   if (!m_undoRedo) return;
-  m_undoRedo->BeginGroup(new TSchemeGroupingOperation(this, MessageBracket, Caption));
+  m_undoRedo->BeginGroup(new TSchemeGroupingOperation(this, MessageBracket, Caption, Subject));
 }
 
 void TScheme::EndUndoGroup() {

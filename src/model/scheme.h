@@ -92,7 +92,9 @@ class TScheme : public TItfObject {
   void SetUndoRedo(std::unique_ptr<TUndoRedo> History);
   // Opens a group in the undo history when there is one (a nested call opens nothing);
   // MessageBracket runs every do, undo and redo of the group inside BeginMessages/EndMessages.
-  void BeginUndoGroup(bool MessageBracket, const QString &Caption);
+  // Subject: an element whose sheet holds a bulk update while the group runs (a command over
+  // a selection of its children), so that its text lays out once; none: no such bracket.
+  void BeginUndoGroup(bool MessageBracket, const QString &Caption, TElement *Subject = nullptr);
   void EndUndoGroup();
 
   void SetDocumentResolver(TDocumentResolver Resolver) { m_resolver = std::move(Resolver); }

@@ -2,6 +2,8 @@
 // Scheme, grouping and element operations: message brackets and finding elements again.
 #include "model/scheme_operations.h"
 
+#include <utility>
+
 #include "model/element.h"
 #include "model/scheme.h"
 
@@ -34,15 +36,33 @@ void TSchemeOperation::Perform() {
 // --- TSchemeGroupingOperation ---
 
 TSchemeGroupingOperation::TSchemeGroupingOperation(TScheme *Scheme, bool MessageBracket,
-                                                   const QString &Caption)
-    : TGroupingOperation(Caption), m_scheme(Scheme), m_messageBracket(MessageBracket) {}
+                                                   const QString &Caption, TElement *Subject)
+    : TGroupingOperation(Caption),
+      m_scheme(Scheme),
+      m_messageBracket(MessageBracket),
+      m_subjectID(Subject ? Subject->ID() : 0) {}
 
 void TSchemeGroupingOperation::BeforeExecute() {
   if (m_messageBracket && m_scheme) m_scheme->BeginMessages();
+  if (m_subjectID && m_scheme && g_hooks->BeginBulkSheetUpdate && g_hooks->EndBulkSheetUpdate)
+    if (TElement *subject = m_scheme->FindElementByID(m_subjectID))
+      m_bulkSheet = g_hooks->BeginBulkSheetUpdate(subject);
 }
 
 void TSchemeGroupingOperation::AfterExecute() {
+  if (void *sheet = std::exchange(m_bulkSheet, nullptr)) g_hooks->EndBulkSheetUpdate(sheet);
   if (m_messageBracket && m_scheme) m_scheme->EndMessages();
+}
+
+// --- TBulkSheetBracket ---
+
+TBulkSheetBracket::TBulkSheetBracket(TElement *Element) {
+  if (Element && g_hooks->BeginBulkSheetUpdate && g_hooks->EndBulkSheetUpdate)
+    m_sheet = g_hooks->BeginBulkSheetUpdate(Element);
+}
+
+TBulkSheetBracket::~TBulkSheetBracket() {
+  if (m_sheet) g_hooks->EndBulkSheetUpdate(m_sheet);
 }
 
 // --- TElementOperation ---

@@ -36,7 +36,10 @@ class TSchemeOperation : public TOperation {
 // A group of operations, opened through TScheme::BeginUndoGroup.
 class TSchemeGroupingOperation : public TGroupingOperation {
  public:
-  TSchemeGroupingOperation(TScheme *Scheme, bool MessageBracket, const QString &Caption = {});
+  // With a Subject, the group holds a bulk update of the subject's sheet whenever it runs
+  // (done, undone, redone), found again by its identifier.
+  TSchemeGroupingOperation(TScheme *Scheme, bool MessageBracket, const QString &Caption = {},
+                           TElement *Subject = nullptr);
 
   TScheme *Scheme() const { return m_scheme; }
   bool MessageBracket() const { return m_messageBracket; }
@@ -47,6 +50,9 @@ class TSchemeGroupingOperation : public TGroupingOperation {
  private:
   TScheme *m_scheme;
   bool m_messageBracket;
+  int m_subjectID = 0;
+  // The sheet whose bulk update is open while the group runs.
+  void *m_bulkSheet = nullptr;
 };
 
 // What element operations need from the visual layer, which the model cannot call directly.
@@ -60,6 +66,23 @@ struct TElementOperationHooks {
   // Open and close the update bracket of the sheet the element is attached to, if any.
   void (*BeginSheetUpdate)(TElement *Element) = nullptr;
   void (*EndSheetUpdate)(TElement *Element) = nullptr;
+  // Open a bulk update of the sheet the element is attached to and answer that sheet (none
+  // without one); the bracket closes on the sheet answered, whatever became of the element.
+  void *(*BeginBulkSheetUpdate)(TElement *Element) = nullptr;
+  void (*EndBulkSheetUpdate)(void *Sheet) = nullptr;
+};
+
+// A bulk update of Element's sheet for the bracket's life (none for a null element or
+// without the hooks).
+class TBulkSheetBracket {
+ public:
+  explicit TBulkSheetBracket(TElement *Element);
+  ~TBulkSheetBracket();
+  TBulkSheetBracket(const TBulkSheetBracket &) = delete;
+  TBulkSheetBracket &operator=(const TBulkSheetBracket &) = delete;
+
+ private:
+  void *m_sheet = nullptr;
 };
 THookSeam<TElementOperationHooks> &ElementOperationHooks();
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Records on a sheet: their layout at each text size, painted to PNG, and typing in their fields.
+#include "editor/textor/textor_interactive.h"
+#include "model/palette.h"
 #include "record_fixture.h"
 #include "sheet_keys.h"
 
@@ -142,6 +144,57 @@ TEST_F(RecordFixture, ScrollingThroughManyRecordsKeepsFewTitles) {
   EXPECT_TRUE(all.back()->HoldsTitle());
   EXPECT_EQ(sheet.PaintToImage(QRect(0, 0, sheet.DocumentWidth(), band), 0), first);
   EXPECT_TRUE(all.front()->HoldsTitle());
+}
+
+// A command over a selection of many records changes each record's size; the text lays out
+// once when the command ends (laid out after each record, it moved every record after it each
+// time), and so when the command is undone and redone. Each time the records stand where a
+// document stored that way puts them.
+TEST_F(RecordFixture, ACommandOverManySelectedRecordsLaysTheTextOutOnce) {
+  constexpr int kCount = 300;
+  auto document = [&](bool Collapsed) {
+    QString records;
+    for (int i = 0; i < kCount; ++i)
+      records += QStringLiteral("<Record%1><t Value=\"Record %2\"/><m><Chars Value=\"memo\"/></m>"
+                                "</Record><Br/>")
+                     .arg(Collapsed ? QStringLiteral(" Expanded=\"0\"") : QString())
+                     .arg(i);
+    return Document(TextDef("t") + Def("MemoField", "m"), records);
+  };
+  auto places = [&] {
+    QStringList out;
+    for (TElement_Record *r : Records())
+      out << QStringLiteral("%1,%2 %3x%4 %5")
+                 .arg(r->Left())
+                 .arg(r->Top())
+                 .arg(r->Width())
+                 .arg(r->Height())
+                 .arg(r->IsExpanded());
+    out << QString::number(root->Height());
+    return out;
+  };
+  LoadDocument(document(true));
+  const QStringList collapsed = places();
+  LoadDocument(document(false));
+  const QStringList expanded = places();
+  ASSERT_NE(collapsed, expanded);
+
+  root->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(root->IsFocused());
+  root->Interactive()->SelectAll();
+  std::vector<TElement *> targets;
+  for (TVisualElement *c = root->FirstChild(); c; c = c->NextSibling())
+    if (c->IsSelected()) targets.push_back(c);
+  ASSERT_EQ(int(targets.size()), kCount);
+
+  RunPaletteItemOnSelection(TitledPalette().Collapsed, root, targets, true);
+  EXPECT_EQ(places(), collapsed);
+  EXPECT_EQ(root->Textor().LayoutLock, 0);
+  doc.UndoRedo()->Undo();
+  EXPECT_EQ(places(), expanded);
+  doc.UndoRedo()->Redo();
+  EXPECT_EQ(places(), collapsed);
+  EXPECT_EQ(sheet.UpdateLock(), 0);
 }
 
 TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {

@@ -63,6 +63,7 @@ enum : uint8_t {
   tefRereading = 0x01,
   tefCaretQuiet = 0x02,
   tefFitting = 0x04,
+  tefLayoutHeld = 0x08,  // the layout waits for the end of the sheet's bulk update
 };
 
 // A visual element whose content is a Textor text: text fields, comments, captions, table
@@ -118,6 +119,7 @@ class TTextorElement : public TCustomDropDownElement,
   // TVisualElement operations replaced here.
   void BoundsChanged(const QRect &OldBounds, int OldDescent) override;
   void ChildBoundsChanged(TVisualElement *Child, const QRect &OldBounds, int OldDescent) override;
+  void SheetUpdateEnded() override;
   bool ExecuteCommand(TVisualElement *Target, TPaletteItem *Item, bool Checked) override;
   void CollectCommands(TCommandList &List) override;
   void GetCommandState(TPaletteItem *Item, TPaletteItemState &State) override;

@@ -116,10 +116,18 @@ void TTextorElement::OnInteractive(TItfObject *, int Kind, intptr_t P1, intptr_t
         Element->SetSelected(Value);
         Element->UnlockSelection();
       };
-      if (m_selectedChildren)
+      // Each child's change is told once for all: the commands of the selection are worked
+      // out over every selected child, so telling them per child would cost the square.
+      const bool locked = State() & vsSelectionLocked;
+      if (!locked) LockSelection();
+      if (m_selectedChildren) {
+        std::vector<TVisualElement *> stay = inside;
+        std::sort(stay.begin(), stay.end());
         for (TVisualElement *e : *m_selectedChildren)
-          if (std::find(inside.begin(), inside.end(), e) == inside.end()) select(e, false);
+          if (!std::binary_search(stay.begin(), stay.end(), e)) select(e, false);
+      }
       for (TVisualElement *e : inside) select(e, true);
+      if (!locked) UnlockSelection();
       if (inside.empty())
         m_selectedChildren.reset();
       else if (m_selectedChildren)

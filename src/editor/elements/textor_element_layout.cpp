@@ -232,7 +232,23 @@ void TTextorElement::ChildBoundsChanged(TVisualElement *Child, const QRect &OldB
   TCustomDropDownElement::ChildBoundsChanged(Child, OldBounds, OldDescent);
   if (!Child->HostPortion() || !m_textor || m_textor->LayingOut) return;
   if (OldBounds.size() == Child->BoundsRect().size() && OldDescent == Child->Descent()) return;
-  if (TPortion *portion = InlinePortion(Child)) portion->Paragraph->InvalidateRows();
+  TPortion *portion = InlinePortion(Child);
+  if (!portion) return;
+  // In a bulk update (a command over many selected children) the text lays out once, when
+  // the update ends: laid out after each child, it would move every child after it each time.
+  TSheet *sheet = Sheet();
+  if (!(m_internalFlags & tefLayoutHeld) && sheet && sheet->HoldsTexts()) {
+    m_internalFlags |= tefLayoutHeld;
+    m_textor->BeginLayoutLock();
+    sheet->HoldUntilUpdateEnds(this);
+  }
+  portion->Paragraph->InvalidateRows();
+}
+
+void TTextorElement::SheetUpdateEnded() {
+  if (!(m_internalFlags & tefLayoutHeld)) return;
+  m_internalFlags &= uint8_t(~tefLayoutHeld);
+  m_textor->EndLayoutLock();
 }
 
 void TTextorElement::PaintFrame(TCustomSheetCanvas &Canvas) {

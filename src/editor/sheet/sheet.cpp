@@ -67,8 +67,25 @@ void TSheet::NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param)
 
 void TSheet::BeginUpdate() { ++m_updateLock; }
 
+void TSheet::BeginBulkUpdate() {
+  BeginUpdate();
+  ++m_bulkLock;
+}
+
+void TSheet::EndBulkUpdate() {
+  if (m_bulkLock > 0) --m_bulkLock;
+  EndUpdate();
+}
+
+void TSheet::HoldUntilUpdateEnds(TVisualElement *Element) {
+  if (std::find(m_held.begin(), m_held.end(), Element) == m_held.end()) m_held.push_back(Element);
+}
+
 void TSheet::EndUpdate() {
   if (m_updateLock <= 0 || --m_updateLock > 0) return;
+  // The held texts lay out first: what they change (sizes of their parents, texts around
+  // them held in turn) is held with the rest.
+  ReleaseHeld();
   if (m_pending & (spViewWidth | spViewHeight)) {
     const bool height = m_pending & spViewHeight;
     const bool width = m_pending & spViewWidth;
@@ -82,6 +99,7 @@ void TSheet::EndUpdate() {
       TPanelElement *panel = m_refits.back();
       m_refits.pop_back();
       panel->FitToChildren();
+      ReleaseHeld();
     }
     --m_updateLock;
   }
@@ -350,6 +368,21 @@ void TSheet::ElementRemoved(TVisualElement *Element) {
   if (!m_marked.empty()) ForgetMark(Element);
   if (!m_refits.empty())
     m_refits.erase(std::remove(m_refits.begin(), m_refits.end(), Element), m_refits.end());
+  if (auto it = std::find(m_held.begin(), m_held.end(), Element); it != m_held.end()) {
+    m_held.erase(it);
+    if (!Element->IsDestroying()) Element->SheetUpdateEnded();
+  }
+}
+
+void TSheet::ReleaseHeld() {
+  if (m_held.empty()) return;
+  ++m_updateLock;
+  while (!m_held.empty()) {
+    TVisualElement *element = m_held.front();
+    m_held.erase(m_held.begin());
+    element->SheetUpdateEnded();
+  }
+  --m_updateLock;
 }
 
 void TSheet::RefitAtEndOfUpdate(TPanelElement *Panel) {

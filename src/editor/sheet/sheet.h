@@ -112,6 +112,17 @@ class TSheet : public TItfObject {
 
   void BeginUpdate();
   void EndUpdate();
+  // A bulk update: an update bracket in which texts whose inline children change their sizes
+  // lay out once when the outermost bracket ends, not after each child (a command run over
+  // thousands of selected records). Each text asks HoldUntilUpdateEnds and is told by
+  // SheetUpdateEnded.
+  void BeginBulkUpdate();
+  void EndBulkUpdate();
+  bool HoldsTexts() const { return m_bulkLock > 0 && m_updateLock > 0; }
+  // Tells Element (SheetUpdateEnded) when the outermost bracket ends, first of all, before
+  // refits and the held notifications; once however often it is asked. Only inside the
+  // bracket. An element that leaves the sheet before is told then (not while it is freed).
+  void HoldUntilUpdateEnds(TVisualElement *Element);
 
   void SetFocus(TVisualElement *Element);
   void SetHover(TVisualElement *Element);
@@ -229,6 +240,8 @@ class TSheet : public TItfObject {
   void WatchUserCaret(int OldKind, const QRect &OldRect);
   void NotifyOrPend(int Notification, uint16_t PendingBit, intptr_t Param = 0);
   void RelayoutRoot(bool HeightChanged, bool WidthChanged);
+  // Tells the held elements, in the order held, with the bracket held again.
+  void ReleaseHeld();
   void OnSettings(TItfObject *Sender, int Kind, intptr_t P1, intptr_t P2);
   bool Search(bool Forward, TFindData &Search);
   TVisualElement *DocumentRoot() const;
@@ -248,6 +261,9 @@ class TSheet : public TItfObject {
   std::vector<TVisualElement *> m_marked;
   // Panels that refit when the bracket ends; few at a time, so searched.
   std::vector<TPanelElement *> m_refits;
+  // Elements told when the bracket ends (texts holding their layout); few, so searched.
+  std::vector<TVisualElement *> m_held;
+  int m_bulkLock = 0;
   bool m_revealFocus = true;
   bool m_clearMarksOnFocus = true;
   int m_updateLock = 0;

@@ -199,6 +199,9 @@ class TVisualElement : public TElement {
   virtual void UpdateChildrenSelected();
   virtual void UpdateChildrenVisible();
   virtual void VisualParentChanged();
+  // The sheet's update bracket ended, or the element left the sheet, after it asked
+  // TSheet::HoldUntilUpdateEnds.
+  virtual void SheetUpdateEnded() {}
   virtual void CancelMode();
   virtual bool CanDelete();
   virtual bool CanCopyText();

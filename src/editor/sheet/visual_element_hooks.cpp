@@ -29,6 +29,13 @@ TElementOperationHooks VisualElementOperationHooks() {
   hooks.EndSheetUpdate = [](TElement *Element) {
     if (TVisualElement *v = Visual(Element); v && v->Sheet()) v->Sheet()->EndUpdate();
   };
+  hooks.BeginBulkSheetUpdate = [](TElement *Element) -> void * {
+    TVisualElement *v = Visual(Element);
+    TSheet *sheet = v ? v->Sheet() : nullptr;
+    if (sheet) sheet->BeginBulkUpdate();
+    return sheet;
+  };
+  hooks.EndBulkSheetUpdate = [](void *Sheet) { static_cast<TSheet *>(Sheet)->EndBulkUpdate(); };
   return hooks;
 }
 

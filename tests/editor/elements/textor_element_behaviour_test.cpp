@@ -684,6 +684,101 @@ TEST_F(TextorElement, InlineElementsStandInTheFramedTextAndShowTheSelection) {
   SavePng(PaintAll(), QStringLiteral("textor_element_inline.png"));
 }
 
+TEST_F(TextorElement, SelectingManyInlineElementsTellsTheCommandsOnce) {
+  // A text of 400 boxes, one a paragraph. The commands of a selection are worked out over
+  // every selected child, so a selection that told them once per child cost the square of
+  // the children (a minute for Select All in a database of 100,000 records).
+  constexpr int kBoxes = 400;
+  QString stored = QStringLiteral("<E>");
+  for (int i = 0; i < kBoxes; ++i) stored += QStringLiteral("<TestBox/><Br/>");
+  auto *text = Shown<TElement_TestRichText>();
+  LoadText(text, stored + QStringLiteral("</E>"));
+  ASSERT_EQ(text->CountedElements(), kBoxes);
+  Focus(text);
+  auto selected = [&] {
+    int n = 0;
+    for (TVisualElement *c = text->FirstChild(); c; c = c->NextSibling()) n += c->IsSelected();
+    return n;
+  };
+  auto told = [&] { return int(std::count(notes.begin(), notes.end(), TSheet::snCommands)); };
+
+  notes.clear();
+  text->SelectAll();
+  EXPECT_EQ(selected(), kBoxes);
+  EXPECT_EQ(told(), 1);
+
+  // Down to the first half: the others leave the selection, and it is told once.
+  TTextPosition from, to;
+  ASSERT_TRUE(text->Textor().PositionOf(0, 0, from));
+  ASSERT_TRUE(text->Textor().PositionOf(kBoxes / 2, 0, to));
+  notes.clear();
+  text->Interactive()->Select({from, to}, false);
+  EXPECT_EQ(selected(), kBoxes / 2);
+  EXPECT_TRUE(text->FirstChild()->IsSelected());
+  EXPECT_FALSE(text->LastChild()->IsSelected());
+  EXPECT_EQ(told(), 1);
+
+  notes.clear();
+  text->Interactive()->CollapseSelection();
+  EXPECT_EQ(selected(), 0);
+  EXPECT_EQ(told(), 1);
+}
+
+TEST_F(TextorElement, InABulkUpdateTheTextLaysOutWhenTheUpdateEnds) {
+  // Boxes that grow inside a bulk update leave the text's layout for its end; then they stand
+  // where a text laid out with the boxes at those sizes puts them.
+  auto load = [&](TElement_TestRichText *Text) {
+    LoadText(Text, QStringLiteral("<E><TestBox/><Chars Value=\" one\"/><Br/><TestBox/><Br/>"
+                                  "<Chars Value=\"two \"/><TestBox/></E>"));
+  };
+  auto grow = [](TElement_TestRichText *Text) {
+    int i = 0;
+    for (TVisualElement *c = Text->FirstChild(); c; c = c->NextSibling(), ++i)
+      c->SetBounds(c->Left(), c->Top(), 30 + 10 * i, 20 + 15 * i, 4);
+  };
+  auto places = [](TElement_TestRichText *Text) {
+    QStringList out;
+    for (TVisualElement *c = Text->FirstChild(); c; c = c->NextSibling())
+      out << QStringLiteral("%1,%2").arg(c->Left() - Text->Left()).arg(c->Top() - Text->Top());
+    out << QString::number(Text->Height());
+    return out;
+  };
+  auto *plain = Shown<TElement_TestRichText>();
+  load(plain);
+  grow(plain);
+  auto *held = Shown<TElement_TestRichText>();
+  load(held);
+  const QStringList before = places(held);
+
+  sheet.BeginBulkUpdate();
+  grow(held);
+  EXPECT_GT(held->Textor().LayoutLock, 0);
+  EXPECT_EQ(places(held).last(), before.last()) << "not laid out yet";
+  sheet.EndBulkUpdate();
+  EXPECT_EQ(held->Textor().LayoutLock, 0);
+  EXPECT_EQ(places(held), places(plain));
+
+  // A plain update bracket holds nothing.
+  auto *other = Shown<TElement_TestRichText>();
+  load(other);
+  sheet.BeginUpdate();
+  grow(other);
+  EXPECT_EQ(other->Textor().LayoutLock, 0);
+  sheet.EndUpdate();
+  EXPECT_EQ(places(other), places(plain));
+
+  // A held text that leaves the sheet lays out as it leaves, and is not told again.
+  auto *leaving = Shown<TElement_TestRichText>();
+  load(leaving);
+  sheet.BeginBulkUpdate();
+  grow(leaving);
+  EXPECT_GT(leaving->Textor().LayoutLock, 0);
+  leaving->SetVisualParent(nullptr);
+  EXPECT_EQ(leaving->Textor().LayoutLock, 0);
+  sheet.EndBulkUpdate();
+  EXPECT_EQ(leaving->Textor().LayoutLock, 0);
+}
+
 TEST_F(TextorElement, AnInlineElementThatChangesSizeMovesItsRowButEditsNothing) {
   auto *text = Shown<TElement_TestRichText>();
   text->SetTextFlags(text->TextFlags() | ttfEditingState);

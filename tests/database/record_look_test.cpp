@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Records on a sheet: their layout at each text size, painted to PNG, and typing in their fields.
+#include <functional>
+
 #include "editor/textor/textor_interactive.h"
+#include "editor/window/sheet_form.h"
 #include "model/palette.h"
 #include "record_fixture.h"
 #include "sheet_keys.h"
@@ -146,13 +149,16 @@ TEST_F(RecordFixture, ScrollingThroughManyRecordsKeepsFewTitles) {
   EXPECT_TRUE(all.front()->HoldsTitle());
 }
 
-// A command over a selection of many records changes each record's size; the text lays out
-// once when the command ends (laid out after each record, it moved every record after it each
-// time), and so when the command is undone and redone. Each time the records stand where a
-// document stored that way puts them.
-TEST_F(RecordFixture, ACommandOverManySelectedRecordsLaysTheTextOutOnce) {
-  constexpr int kCount = 300;
-  auto document = [&](bool Collapsed) {
+// Folding many records changes each record's size; the text lays out once when the command
+// ends (laid out after each record, it moved every record after it each time), and so when
+// the command is undone and redone. Each time the records stand where a document stored that
+// way puts them. Both ways of folding: a command over the selected records, and the window's
+// Collapse All.
+class ManyRecordsFold : public RecordFixture {
+ protected:
+  static constexpr int kCount = 300;
+
+  static QString Stored(bool Collapsed) {
     QString records;
     for (int i = 0; i < kCount; ++i)
       records += QStringLiteral("<Record%1><t Value=\"Record %2\"/><m><Chars Value=\"memo\"/></m>"
@@ -160,8 +166,8 @@ TEST_F(RecordFixture, ACommandOverManySelectedRecordsLaysTheTextOutOnce) {
                      .arg(Collapsed ? QStringLiteral(" Expanded=\"0\"") : QString())
                      .arg(i);
     return Document(TextDef("t") + Def("MemoField", "m"), records);
-  };
-  auto places = [&] {
+  }
+  QStringList Places() {
     QStringList out;
     for (TElement_Record *r : Records())
       out << QStringLiteral("%1,%2 %3x%4 %5")
@@ -172,29 +178,43 @@ TEST_F(RecordFixture, ACommandOverManySelectedRecordsLaysTheTextOutOnce) {
                  .arg(r->IsExpanded());
     out << QString::number(root->Height());
     return out;
-  };
-  LoadDocument(document(true));
-  const QStringList collapsed = places();
-  LoadDocument(document(false));
-  const QStringList expanded = places();
-  ASSERT_NE(collapsed, expanded);
+  }
+  // Folds every record by Fold, then checks the places, undo and redo.
+  void Check(const std::function<void()> &Fold) {
+    LoadDocument(Stored(true));
+    const QStringList collapsed = Places();
+    LoadDocument(Stored(false));
+    const QStringList expanded = Places();
+    ASSERT_NE(collapsed, expanded);
+    Fold();
+    EXPECT_EQ(Places(), collapsed);
+    EXPECT_EQ(root->Textor().LayoutLock, 0);
+    doc.UndoRedo()->Undo();
+    EXPECT_EQ(Places(), expanded);
+    doc.UndoRedo()->Redo();
+    EXPECT_EQ(Places(), collapsed);
+    EXPECT_EQ(sheet.UpdateLock(), 0);
+  }
+};
 
-  root->TakeFocus(true, true, QString(), nullptr, std::nullopt);
-  ASSERT_TRUE(root->IsFocused());
-  root->Interactive()->SelectAll();
-  std::vector<TElement *> targets;
-  for (TVisualElement *c = root->FirstChild(); c; c = c->NextSibling())
-    if (c->IsSelected()) targets.push_back(c);
-  ASSERT_EQ(int(targets.size()), kCount);
+TEST_F(ManyRecordsFold, ACommandOverTheSelectedRecords) {
+  Check([&] {
+    root->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    ASSERT_TRUE(root->IsFocused());
+    root->Interactive()->SelectAll();
+    std::vector<TElement *> targets;
+    for (TVisualElement *c = root->FirstChild(); c; c = c->NextSibling())
+      if (c->IsSelected()) targets.push_back(c);
+    ASSERT_EQ(int(targets.size()), kCount);
+    RunPaletteItemOnSelection(TitledPalette().Collapsed, root, targets, true);
+  });
+}
 
-  RunPaletteItemOnSelection(TitledPalette().Collapsed, root, targets, true);
-  EXPECT_EQ(places(), collapsed);
-  EXPECT_EQ(root->Textor().LayoutLock, 0);
-  doc.UndoRedo()->Undo();
-  EXPECT_EQ(places(), expanded);
-  doc.UndoRedo()->Redo();
-  EXPECT_EQ(places(), collapsed);
-  EXPECT_EQ(sheet.UpdateLock(), 0);
+TEST_F(ManyRecordsFold, TheWindowsCollapseAll) {
+  TSheetForm form;
+  form.Attach(&doc, &sheet);
+  Check([&] { form.ExpandAll(false, false); });
+  form.Attach(nullptr, nullptr);
 }
 
 TEST_F(RecordFixture, TheRecordsOwnButtonStandsOnlyWhereRowsBreak) {

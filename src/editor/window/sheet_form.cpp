@@ -690,8 +690,9 @@ void TSheetForm::ExpandAll(bool OnlyNotEmpty, bool Expand) {
   if (!m_sheet || !m_scheme) return;
   {
     const TBusyCursor busy;
-    m_sheet->BeginUpdate();
-    m_scheme->BeginUndoGroup(false, QString());
+    // A bulk update: each element that folds changes its size, and the texts they stand in
+    // lay out once at the end (docs/sheet.md), also when the group is undone or redone.
+    m_sheet->BeginBulkUpdate();
     std::vector<TExpandButton *> buttons;
     std::vector<TVisualElement *> stack{m_sheet->Root()};
     while (!stack.empty()) {
@@ -702,13 +703,14 @@ void TSheetForm::ExpandAll(bool OnlyNotEmpty, bool Expand) {
       for (TVisualElement *c = e->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
       stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+    m_scheme->BeginUndoGroup(false, QString(), buttons.empty() ? nullptr : buttons.front());
     for (TExpandButton *button : buttons) {
       const bool value =
           OnlyNotEmpty ? !button->IsEmpty() && !(button->State() & vsDisabledEffective) : Expand;
       if (button->Expanded() != value) button->SetExpandedUndoable(value);
     }
     m_scheme->EndUndoGroup();
-    m_sheet->EndUpdate();
+    m_sheet->EndBulkUpdate();
   }
   RevealCaret(false);
   UpdateEditActions();

@@ -207,6 +207,45 @@ void BM_TypeInRecordField(benchmark::State &State) {
 }
 BENCHMARK(BM_TypeInRecordField)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Enter at the end of the tenth record's paragraph, and on the next round Backspace: an edit
+// of the content text above almost every record, with the layout it causes and the painting
+// of what it invalidated.
+void BM_EnterBetweenRecords(benchmark::State &State) {
+  const int records = int(State.range(0));
+  bench::TDatabaseDocumentFile file(records);
+  TBenchSheet w;
+  TOpenDatabase doc(w.sheet);
+  doc.Open(file.Path());
+  TContentElement *content = doc.Root()->Content();
+  content->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  TTextPosition at;
+  if (!content->Textor().PositionOf(9, 1, at)) {
+    State.SkipWithError("no tenth paragraph");
+    return;
+  }
+  content->Interactive()->SetCaret(at);
+  QRect invalid;
+  TRepaintCollector collector(w.sheet, invalid);
+  QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+  bool entered = false;
+  for (auto _ : State) {
+    invalid = QRect();
+    int key = entered ? int(Qt::Key_Backspace) : int(Qt::Key_Return);
+    w.sheet.KeyDown(key, Qt::NoModifier);
+    if (key && !entered) w.sheet.KeyPress(QChar(u'\r'));
+    entered = !entered;
+    // The window paints what it shows of the band the text repaints (to its end).
+    const QRect shown = invalid & QRect(w.sheet.ScrollPos(), kView);
+    if (!shown.isEmpty()) {
+      QPainter painter(&image);
+      painter.translate(-w.sheet.ScrollPos());
+      w.sheet.Paint(painter, shown, 0);
+    }
+  }
+  State.counters["records"] = records;
+}
+BENCHMARK(BM_EnterBetweenRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Select All in the content text, then "Collapsed" over every selected record and the same
 // again to expand them: each a command over the whole selection, one undo step, with the
 // layout it causes. The text lays out once a command, so the time grows with the records.

@@ -181,15 +181,22 @@ std::vector<TTextCheckFinding> CheckTextorText(TTextor &Textor, uint32_t InputFl
   std::vector<TTextCheckFinding> findings;
   auto add = [&](int Id, const QString &Argument = {}) { findings.push_back({Id, Argument}); };
 
-  if (InputFlags != kAllCharacterClasses) {
+  if (InputFlags != kAllCharacterClasses && !AcceptsTypedInput(InputFlags)) {
+    // No typed characters: any text at all is the one finding. The characters of a
+    // paragraph's text portions stand in its buffer, so no portion is looked at, and the
+    // first paragraph with text ends the walk (a content text of records has none).
+    for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
+      if (p->Characters().Size() > 0) {
+        add(kStrTextNotAllowed);
+        break;
+      }
+  } else if (InputFlags != kAllCharacterClasses) {
     uint32_t found = 0;
     QChar fileNameChar, pathChar;
-    bool anyText = false;
     for (TParagraph *p = Textor.FirstParagraph; p; p = p->Next)
       for (TPortion *portion = p->FirstPortion; portion; portion = portion->Next) {
         if (portion->Kind() != pkText) continue;
         const QString chars = TextOf(portion);
-        if (!chars.isEmpty()) anyText = true;
         for (QChar c : chars) {
           found |= ClassifyCharacter(c, InputFlags);
           if ((InputFlags & tifFileNameChars) && fileNameChar.isNull() && IsFileNameForbidden(c))
@@ -197,22 +204,18 @@ std::vector<TTextCheckFinding> CheckTextorText(TTextor &Textor, uint32_t InputFl
           if ((InputFlags & tifPathChars) && pathChar.isNull() && IsPathForbidden(c)) pathChar = c;
         }
       }
-    if (!AcceptsTypedInput(InputFlags)) {
-      if (anyText) add(kStrTextNotAllowed);
-    } else {
-      if (found & fdLetters)
-        add(kStrLettersNotAllowed);
-      else if (found & fdNonLatin)
-        add(kStrOnlyLatin);
-      if (found & fdDigits) add(kStrDigitsNotAllowed);
-      if (found & fdUnderscores) add(kStrUnderscoresNotAllowed);
-      if (found & fdSpaces) add(kStrSpacesNotAllowed);
-      if (found & fdTabs) add(kStrTabsNotAllowed);
-      if (found & fdLineFeeds) add(kStrLineFeedsNotAllowed);
-      if (found & fdOthers) add(kStrSpecialNotAllowed);
-      if (!fileNameChar.isNull()) add(kStrFileNameChar, PrepareForMessage(QString(fileNameChar)));
-      if (!pathChar.isNull()) add(kStrPathChar, PrepareForMessage(QString(pathChar)));
-    }
+    if (found & fdLetters)
+      add(kStrLettersNotAllowed);
+    else if (found & fdNonLatin)
+      add(kStrOnlyLatin);
+    if (found & fdDigits) add(kStrDigitsNotAllowed);
+    if (found & fdUnderscores) add(kStrUnderscoresNotAllowed);
+    if (found & fdSpaces) add(kStrSpacesNotAllowed);
+    if (found & fdTabs) add(kStrTabsNotAllowed);
+    if (found & fdLineFeeds) add(kStrLineFeedsNotAllowed);
+    if (found & fdOthers) add(kStrSpecialNotAllowed);
+    if (!fileNameChar.isNull()) add(kStrFileNameChar, PrepareForMessage(QString(fileNameChar)));
+    if (!pathChar.isNull()) add(kStrPathChar, PrepareForMessage(QString(pathChar)));
   }
 
   // The first and last characters, copied only for the flags that look at them.

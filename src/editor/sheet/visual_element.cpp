@@ -421,6 +421,17 @@ bool TVisualElement::SetBounds(int Left, int Top, int Width, int Height, int Des
   return true;
 }
 
+void TVisualElement::MoveWithoutRepaint(int Dx, int Dy) {
+  if (Dx == 0 && Dy == 0) return;
+  const QRect oldBox = BoundsRect();
+  m_left += Dx;
+  m_top += Dy;
+  PositionChanged();
+  if (m_parent) m_parent->ChildBoundsChanged(this, oldBox, m_descent);
+  if (m_sheet && static_cast<TVisualElement *>(m_sheet->Root()) == this) m_sheet->ExtentChanged();
+  BoundsChanged(oldBox, m_descent);
+}
+
 void TVisualElement::BoundsChanged(const QRect &, int) {}
 void TVisualElement::ChildBoundsChanged(TVisualElement *, const QRect &, int) {}
 

@@ -257,6 +257,10 @@ class TVisualElement : public TElement {
 
   // Non-virtual operations.
   bool SetBounds(int Left, int Top, int Width, int Height, int Descent);
+  // Moves the element by Dx, Dy as SetBounds would, but without repainting its old and new
+  // places: for a parent that repaints them itself (a text whose rows moved repaints the band
+  // they moved in, and moves the inline elements of every row after an edit).
+  void MoveWithoutRepaint(int Dx, int Dy);
   bool SetBounds(const QRect &Box, int Descent) {
     return SetBounds(Box.left(), Box.top(), Box.width(), Box.height(), Descent);
   }

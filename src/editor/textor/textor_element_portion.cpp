@@ -93,9 +93,10 @@ int TElementPortion::InsertContent(int, const void *Data, int) {
 }
 
 void TElementPortion::Offset(int Dx, int Dy) {
-  if (!m_element) return;
-  m_element->SetBounds(m_element->Left() + Dx, m_element->Top() + Dy, m_element->Width(),
-                       m_element->Height(), m_element->Descent());
+  // Only the text's tops move elements so, and the text repaints the band where its rows
+  // moved (TTextor::UpdateTops): each element repainting its own two places as well cost
+  // most of an edit above a hundred thousand records.
+  if (m_element) m_element->MoveWithoutRepaint(Dx, Dy);
 }
 
 void TElementPortion::Paint(TCustomSheetCanvas &Canvas, bool Active, int Flags, int Count, int,

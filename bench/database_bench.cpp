@@ -86,6 +86,16 @@ class TRepaintCollector {
   QRect &m_invalid;
 };
 
+// Paints into Image what the view shows of Invalid, as the window does (the band an edit of a
+// text repaints reaches to the text's end).
+void PaintShown(TSheet &Sheet, const QRect &Invalid, QImage &Image) {
+  const QRect shown = Invalid & QRect(Sheet.ScrollPos(), kView);
+  if (shown.isEmpty()) return;
+  QPainter painter(&Image);
+  painter.translate(-Sheet.ScrollPos());
+  Sheet.Paint(painter, shown, 0);
+}
+
 struct TBenchSheet {
   TBenchSheet() {
     bench::EnsureDatabaseUnits();
@@ -196,11 +206,7 @@ void BM_TypeInRecordField(benchmark::State &State) {
       w.sheet.KeyDown(key, Qt::NoModifier);
     }
     typed = !typed;
-    if (!invalid.isEmpty()) {
-      QPainter painter(&image);
-      painter.translate(-w.sheet.ScrollPos());
-      w.sheet.Paint(painter, invalid, 0);
-    }
+    PaintShown(w.sheet, invalid, image);
   }
   State.counters["records"] = records;
   State.counters["invalid_px"] = double(invalid.width()) * invalid.height();
@@ -234,13 +240,7 @@ void BM_EnterBetweenRecords(benchmark::State &State) {
     w.sheet.KeyDown(key, Qt::NoModifier);
     if (key && !entered) w.sheet.KeyPress(QChar(u'\r'));
     entered = !entered;
-    // The window paints what it shows of the band the text repaints (to its end).
-    const QRect shown = invalid & QRect(w.sheet.ScrollPos(), kView);
-    if (!shown.isEmpty()) {
-      QPainter painter(&image);
-      painter.translate(-w.sheet.ScrollPos());
-      w.sheet.Paint(painter, shown, 0);
-    }
+    PaintShown(w.sheet, invalid, image);
   }
   State.counters["records"] = records;
 }

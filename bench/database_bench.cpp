@@ -127,14 +127,20 @@ void BM_OpenDatabase(benchmark::State &State) {
 }
 BENCHMARK(BM_OpenDatabase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A generated database of Records records, opened on a benchmark sheet.
+struct TOpenedDatabase {
+  explicit TOpenedDatabase(int Records) : file(Records), doc(w.sheet) { doc.Open(file.Path()); }
+  bench::TDatabaseDocumentFile file;
+  TBenchSheet w;
+  TOpenDatabase doc;
+};
+
 // Saving the loaded document: the scheme into the bytes of its file (UTF-8) as a save writes
 // them, knot tree built, written and freed.
 void BM_SaveDatabase(benchmark::State &State) {
   const int records = int(State.range(0));
-  bench::TDatabaseDocumentFile file(records);
-  TBenchSheet w;
-  TOpenDatabase doc(w.sheet);
-  doc.Open(file.Path());
+  TOpenedDatabase db(records);
+  TOpenDatabase &doc = db.doc;
   qsizetype size = 0;
   for (auto _ : State) {
     const QByteArray bytes = doc.scheme->SaveToBytes(TTextEncoding::Utf8);
@@ -172,10 +178,9 @@ BENCHMARK(BM_WriteDatabaseKnot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 // next round Backspace), with the layout it causes and the painting of what it invalidated.
 void BM_TypeInRecordField(benchmark::State &State) {
   const int records = int(State.range(0));
-  bench::TDatabaseDocumentFile file(records);
-  TBenchSheet w;
-  TOpenDatabase doc(w.sheet);
-  doc.Open(file.Path());
+  TOpenedDatabase db(records);
+  TBenchSheet &w = db.w;
+  TOpenDatabase &doc = db.doc;
   const auto &list = doc.Root()->Content()->Records();
   if (int(list.size()) != records) {
     State.SkipWithError("records are missing");
@@ -218,10 +223,9 @@ BENCHMARK(BM_TypeInRecordField)->Arg(100000)->Unit(benchmark::kMillisecond);
 // of what it invalidated.
 void BM_EnterBetweenRecords(benchmark::State &State) {
   const int records = int(State.range(0));
-  bench::TDatabaseDocumentFile file(records);
-  TBenchSheet w;
-  TOpenDatabase doc(w.sheet);
-  doc.Open(file.Path());
+  TOpenedDatabase db(records);
+  TBenchSheet &w = db.w;
+  TOpenDatabase &doc = db.doc;
   TContentElement *content = doc.Root()->Content();
   content->TakeFocus(true, true, QString(), nullptr, std::nullopt);
   TTextPosition at;
@@ -251,10 +255,8 @@ BENCHMARK(BM_EnterBetweenRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 // layout it causes. The text lays out once a command, so the time grows with the records.
 void BM_CollapseAllRecords(benchmark::State &State) {
   const int records = int(State.range(0));
-  bench::TDatabaseDocumentFile file(records);
-  TBenchSheet w;
-  TOpenDatabase doc(w.sheet);
-  doc.Open(file.Path());
+  TOpenedDatabase db(records);
+  TOpenDatabase &doc = db.doc;
   TContentElement *content = doc.Root()->Content();
   content->TakeFocus(true, true, QString(), nullptr, std::nullopt);
   bool collapse = true;

@@ -13,24 +13,31 @@ namespace {
 
 THookSeam<TPaletteHooks> g_hooks("Palette");
 
-// The sheet's update bracket around a command; none for a null element.
+// The sheet's update bracket around a command; none for a null element. Bulk: a bulk update
+// (the texts of the targets lay out once, at the end) where the visual layer offers one, else
+// the plain bracket.
 class TSheetUpdateBracket {
  public:
-  explicit TSheetUpdateBracket(TElement *Element) : m_element(Element) {
+  explicit TSheetUpdateBracket(TElement *Element, bool Bulk = false) {
     const TElementOperationHooks &hooks = ElementOperationHooks().Hooks();
-    if (m_element && hooks.BeginSheetUpdate && hooks.EndSheetUpdate)
-      hooks.BeginSheetUpdate(m_element);
-    else
-      m_element = nullptr;
+    if (!Element) return;
+    if (Bulk && hooks.BeginBulkSheetUpdate && hooks.EndBulkSheetUpdate) {
+      m_bulkSheet = hooks.BeginBulkSheetUpdate(Element);
+    } else if (hooks.BeginSheetUpdate && hooks.EndSheetUpdate) {
+      hooks.BeginSheetUpdate(Element);
+      m_element = Element;
+    }
   }
   ~TSheetUpdateBracket() {
+    if (m_bulkSheet) ElementOperationHooks()->EndBulkSheetUpdate(m_bulkSheet);
     if (m_element) ElementOperationHooks()->EndSheetUpdate(m_element);
   }
   TSheetUpdateBracket(const TSheetUpdateBracket &) = delete;
   TSheetUpdateBracket &operator=(const TSheetUpdateBracket &) = delete;
 
  private:
-  TElement *m_element;
+  TElement *m_element = nullptr;
+  void *m_bulkSheet = nullptr;
 };
 
 // One undo step for everything a command does to a selection; closed also when it fails.
@@ -187,8 +194,7 @@ void RunPaletteItemOnSelection(TSchemePaletteItem *Item, TElement *Focused,
   // Each target may change its size: the text they stand in lays out once, at the end, and
   // again so when the group is undone or redone.
   TElement *bulk = Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused;
-  TSheetUpdateBracket bracket(bulk);
-  TBulkSheetBracket hold(bulk);
+  TSheetUpdateBracket bracket(bulk, true);
   TUndoGroupBracket group(Focused->Scheme(), bulk);
   PlayItemSound(Item, Focused, Checked);
   Item->ExecuteOnList(Targets, Checked);
@@ -198,8 +204,7 @@ void RunPaletteChoiceOnSelection(TSubExecutablePaletteItem *Item, TElement *Focu
                                  const std::vector<TElement *> &Targets, const QString &Value) {
   if (!Item || !Focused) return;
   TElement *bulk = Item->HasFlags(pfNoUpdateBracket) ? nullptr : Focused;
-  TSheetUpdateBracket bracket(bulk);
-  TBulkSheetBracket hold(bulk);
+  TSheetUpdateBracket bracket(bulk, true);
   TUndoGroupBracket group(Focused->Scheme(), bulk);
   Item->ExecuteSubOnList(Targets, Value);
 }

@@ -54,17 +54,6 @@ void TSchemeGroupingOperation::AfterExecute() {
   if (m_messageBracket && m_scheme) m_scheme->EndMessages();
 }
 
-// --- TBulkSheetBracket ---
-
-TBulkSheetBracket::TBulkSheetBracket(TElement *Element) {
-  if (Element && g_hooks->BeginBulkSheetUpdate && g_hooks->EndBulkSheetUpdate)
-    m_sheet = g_hooks->BeginBulkSheetUpdate(Element);
-}
-
-TBulkSheetBracket::~TBulkSheetBracket() {
-  if (m_sheet) g_hooks->EndBulkSheetUpdate(m_sheet);
-}
-
 // --- TElementOperation ---
 
 THookSeam<TElementOperationHooks> &ElementOperationHooks() { return g_hooks; }

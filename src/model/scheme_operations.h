@@ -72,18 +72,6 @@ struct TElementOperationHooks {
   void (*EndBulkSheetUpdate)(void *Sheet) = nullptr;
 };
 
-// A bulk update of Element's sheet for the bracket's life (none for a null element or
-// without the hooks).
-class TBulkSheetBracket {
- public:
-  explicit TBulkSheetBracket(TElement *Element);
-  ~TBulkSheetBracket();
-  TBulkSheetBracket(const TBulkSheetBracket &) = delete;
-  TBulkSheetBracket &operator=(const TBulkSheetBracket &) = delete;
-
- private:
-  void *m_sheet = nullptr;
-};
 THookSeam<TElementOperationHooks> &ElementOperationHooks();
 
 // An operation on one element. It holds the element's identifier, not the element, and finds

@@ -414,10 +414,7 @@ bool TVisualElement::SetBounds(int Left, int Top, int Width, int Height, int Des
   m_height = Height;
   m_descent = Descent;
   Invalidate();
-  if (oldBox.topLeft() != QPoint(Left, Top)) PositionChanged();
-  if (m_parent) m_parent->ChildBoundsChanged(this, oldBox, oldDescent);
-  if (m_sheet && static_cast<TVisualElement *>(m_sheet->Root()) == this) m_sheet->ExtentChanged();
-  BoundsChanged(oldBox, oldDescent);
+  TellBoundsChanged(oldBox, oldDescent);
   return true;
 }
 
@@ -426,10 +423,14 @@ void TVisualElement::MoveWithoutRepaint(int Dx, int Dy) {
   const QRect oldBox = BoundsRect();
   m_left += Dx;
   m_top += Dy;
-  PositionChanged();
-  if (m_parent) m_parent->ChildBoundsChanged(this, oldBox, m_descent);
+  TellBoundsChanged(oldBox, m_descent);
+}
+
+void TVisualElement::TellBoundsChanged(const QRect &OldBox, int OldDescent) {
+  if (OldBox.topLeft() != QPoint(m_left, m_top)) PositionChanged();
+  if (m_parent) m_parent->ChildBoundsChanged(this, OldBox, OldDescent);
   if (m_sheet && static_cast<TVisualElement *>(m_sheet->Root()) == this) m_sheet->ExtentChanged();
-  BoundsChanged(oldBox, m_descent);
+  BoundsChanged(OldBox, OldDescent);
 }
 
 void TVisualElement::BoundsChanged(const QRect &, int) {}

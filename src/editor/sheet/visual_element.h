@@ -335,6 +335,8 @@ class TVisualElement : public TElement {
   void FreeMessagesSign();
   bool WantsMessagesSign();
   void CollectOwnCommands(TCommandList &List, bool ForSelection);
+  // The notices of new bounds (position, parent, sheet extent, BoundsChanged).
+  void TellBoundsChanged(const QRect &OldBox, int OldDescent);
 
   TSheet *m_sheet = nullptr;
   TVisualElement *m_parent = nullptr;

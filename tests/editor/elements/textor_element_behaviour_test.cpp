@@ -727,9 +727,12 @@ TEST_F(TextorElement, SelectingManyInlineElementsTellsTheCommandsOnce) {
 TEST_F(TextorElement, InABulkUpdateTheTextLaysOutWhenTheUpdateEnds) {
   // Boxes that grow inside a bulk update leave the text's layout for its end; then they stand
   // where a text laid out with the boxes at those sizes puts them.
-  auto load = [&](TElement_TestRichText *Text) {
-    LoadText(Text, QStringLiteral("<E><TestBox/><Chars Value=\" one\"/><Br/><TestBox/><Br/>"
+  // A new text of three boxes on the sheet.
+  auto shown = [&] {
+    auto *text = Shown<TElement_TestRichText>();
+    LoadText(text, QStringLiteral("<E><TestBox/><Chars Value=\" one\"/><Br/><TestBox/><Br/>"
                                   "<Chars Value=\"two \"/><TestBox/></E>"));
+    return text;
   };
   auto grow = [](TElement_TestRichText *Text) {
     int i = 0;
@@ -743,11 +746,9 @@ TEST_F(TextorElement, InABulkUpdateTheTextLaysOutWhenTheUpdateEnds) {
     out << QString::number(Text->Height());
     return out;
   };
-  auto *plain = Shown<TElement_TestRichText>();
-  load(plain);
+  auto *plain = shown();
   grow(plain);
-  auto *held = Shown<TElement_TestRichText>();
-  load(held);
+  auto *held = shown();
   const QStringList before = places(held);
 
   sheet.BeginBulkUpdate();
@@ -759,8 +760,7 @@ TEST_F(TextorElement, InABulkUpdateTheTextLaysOutWhenTheUpdateEnds) {
   EXPECT_EQ(places(held), places(plain));
 
   // A plain update bracket holds nothing.
-  auto *other = Shown<TElement_TestRichText>();
-  load(other);
+  auto *other = shown();
   sheet.BeginUpdate();
   grow(other);
   EXPECT_EQ(other->Textor().LayoutLock, 0);
@@ -768,8 +768,7 @@ TEST_F(TextorElement, InABulkUpdateTheTextLaysOutWhenTheUpdateEnds) {
   EXPECT_EQ(places(other), places(plain));
 
   // A held text that leaves the sheet lays out as it leaves, and is not told again.
-  auto *leaving = Shown<TElement_TestRichText>();
-  load(leaving);
+  auto *leaving = shown();
   sheet.BeginBulkUpdate();
   grow(leaving);
   EXPECT_GT(leaving->Textor().LayoutLock, 0);

@@ -10,6 +10,7 @@
 #include "database/edit_meta_form.h"
 #include "database/record_element.h"
 #include "editor/sheet/command_list.h"
+#include "editor/canvas/sheet_settings.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
@@ -53,6 +54,8 @@ bool TContentElement::IsRegistered(TRecordRef Record) const {
 }
 
 void TContentElement::RegisterRecord(TRecordRef Record) {
+  // A record that joins after the load takes its columns' widths, or widens them.
+  if (!m_loading) RequestFieldAlignment();
   if (Record->ListedIn() == this) {
     // Moved inside the document: its place may have changed.
     m_unordered = true;
@@ -119,6 +122,56 @@ void TContentElement::Settle() const {
   }
 }
 
+// --- Common field width ---
+
+void TContentElement::AlignFieldWidths() {
+  m_alignPending = false;
+  TSheet *sheet = Sheet();
+  if (!sheet || IsDestroying() || Records().empty()) return;
+  // The records that change their width lay out in turn; the text once, at the end.
+  sheet->BeginUpdate();
+  Textor().BeginLayoutLock();
+  AlignRecordFieldWidths(Records(), sheet->Settings().FieldsGeneralWidth().Value());
+  Textor().EndLayoutLock();
+  sheet->EndUpdate();
+}
+
+void TContentElement::RequestFieldAlignment() {
+  TSheet *sheet = Sheet();
+  if (!sheet || IsDestroying()) return;
+  if (sheet->UpdateLock() == 0) {
+    AlignFieldWidths();
+    return;
+  }
+  m_alignPending = true;
+  sheet->HoldUntilUpdateEnds(this);
+}
+
+void TContentElement::SheetUpdateEnded() {
+  TTextorElement::SheetUpdateEnded();
+  if (m_alignPending) AlignFieldWidths();
+}
+
+void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
+                               bool WidthChanged) {
+  TSheet *sheet = Sheet();
+  if (!(Attached || ThemeChanged) || !sheet || Records().empty()) {
+    TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+    return;
+  }
+  // Every record holds its layout while its fields lay themselves out; then the columns are
+  // known, and each record lays out once with them. The text lays out once, at the end.
+  const std::vector<TRecordRef> records = Records();
+  std::vector<char> held(records.size());
+  Textor().BeginLayoutLock();
+  for (size_t i = 0; i < records.size(); ++i) held[i] = records[i]->HoldLayout();
+  TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+  m_alignPending = false;
+  AlignRecordFieldWidths(records, sheet->Settings().FieldsGeneralWidth().Value(), Attached);
+  for (size_t i = 0; i < records.size(); ++i) records[i]->ReleaseLayout(held[i]);
+  Textor().EndLayoutLock();
+}
+
 void TContentElement::CollectChildKinds(TElementClassList &List) {
   TTextorElement::CollectChildKinds(List);
   ClassesGroups().AddGroupTo(List, cgTextLevel);
@@ -143,9 +196,13 @@ void TContentElement::Load(TSchemeLoader &Loader, TKnot &Knot) {
   // Records build their fields from the compiled structure as they attach: the structure,
   // read before the content, is compiled now rather than when the load's bracket closes.
   if (TCorvinaRoot *root = Root()) root->CompileStructureNow();
-  const QScopedValueRollback<bool> loading(m_loading, true);
-  const QScopedValueRollback<bool> document(m_loadingDocument, !Loader.IsSnapshot());
-  TTextorElement::Load(Loader, Knot);
+  {
+    const QScopedValueRollback<bool> loading(m_loading, true);
+    const QScopedValueRollback<bool> document(m_loadingDocument, !Loader.IsSnapshot());
+    TTextorElement::Load(Loader, Knot);
+  }
+  // Read into a content on a sheet (an undo, a reload): its records join their columns.
+  RequestFieldAlignment();
 }
 
 void TContentElement::Save(TSchemeSaver &Saver, TKnot &Knot) {

@@ -46,6 +46,16 @@ class TContentElement : public TTextorElement {
   const std::vector<TRecordRef> *ExportRecords() const { return m_exportRecords; }
   void SetExportRecords(const std::vector<TRecordRef> *Records) { m_exportRecords = Records; }
 
+  // The common field width: while the sheet's "FieldsGeneralWidth" is on, the text, number
+  // and date-time fields at the same index of every record take the widest natural width
+  // among them (AlignRecordFieldWidths); off, each its own. The content aligns them when it
+  // is laid out anew (attached, theme or settings changed) before its records lay out, after
+  // a change of the structure, and when records joined it (at the end of the sheet's
+  // update). Nothing while detached: widths need a sheet to be measured.
+  void AlignFieldWidths();
+  // Asks for AlignFieldWidths at the end of the sheet's update (now outside one).
+  void RequestFieldAlignment();
+
   void CollectChildKinds(TElementClassList &List) override;
   // The "Structure" command opens the structure window of the document.
   void CollectCommands(TCommandList &List) override;
@@ -54,6 +64,8 @@ class TContentElement : public TTextorElement {
   void Load(TSchemeLoader &Loader, TKnot &Knot) override;
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
   int ThemeElement() override;
+  void Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) override;
+  void SheetUpdateEnded() override;
 
  private:
   // Puts the list in order when records joined or left since the last look.
@@ -75,6 +87,8 @@ class TContentElement : public TTextorElement {
   mutable bool m_stale = false;
   bool m_loading = false;
   bool m_loadingDocument = false;
+  // RequestFieldAlignment waits for the end of the sheet's update.
+  bool m_alignPending = false;
   const std::vector<TRecordRef> *m_exportRecords = nullptr;
 };
 

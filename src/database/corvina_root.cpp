@@ -83,6 +83,7 @@ void TCorvinaRoot::RebuildRecords(const QStringList &OldNames, const QStringList
   };
   const TBrackets brackets(m_content->Sheet(), m_content->Textor());
   for (TRecordRef record : m_content->Records()) record->Rebuild(OldNames, NewNames);
+  m_content->AlignFieldWidths();
 }
 
 void TCorvinaRoot::RecordJoined(TElement_Record *Record) {

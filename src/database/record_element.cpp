@@ -653,13 +653,41 @@ void TElement_Record::CheckValue() {
 
 // --- Common field width ---
 
-void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On) {
+void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On,
+                            bool AskParents) {
   if (Records.empty()) return;
+  // Before a record's first layout on the sheet its fields' visibility is not known yet: a
+  // record folded as a whole or in a zone writes its title to see which of its fields it
+  // places (a field in a column counts when the column is placed and no zone is folded).
+  std::optional<TTitleWriter> title;
+  TElement_Record *titled = nullptr;
+  auto shown = [&](TElement_Record *R, TVisualElement *F) {
+    if (!F->Sheet()) return true;
+    if (!AskParents) return F->IsVisible();
+    bool zonesOpen = true;
+    for (TExpandButton *zone : R->ZoneButtons()) zonesOpen = zonesOpen && zone->Expanded();
+    if (R->IsExpanded() && zonesOpen) return true;
+    if (titled != R) {
+      title.emplace();
+      R->WriteTitle(*title);
+      titled = R;
+    }
+    if (F->VisualParent() == R) return title->IsPlaced(F);
+    return zonesOpen && F->VisualParent() && title->IsPlaced(F->VisualParent());
+  };
   TElement_Record *first = Records.front();
   auto textField = [](TElement_Record *R, int Index) -> TCustomRecordTextField * {
     return Index < R->FieldCount() ? dynamic_cast<TCustomRecordTextField *>(R->Field(Index))
                                    : nullptr;
   };
+  // The columns first, then each record takes all of its widths with its layout held: a
+  // record lays out once, not once per column.
+  struct TColumn {
+    int Index;
+    const TElementClass *Kind;
+    int Width;
+  };
+  std::vector<TColumn> columns;
   for (int index = 0; index < first->FieldCount(); ++index) {
     if (!textField(first, index)) continue;
     const TElementClass &kind = first->Field(index)->ClassType();
@@ -667,11 +695,16 @@ void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool 
     if (On)
       for (TElement_Record *r : Records)
         if (TCustomRecordTextField *f = textField(r, index);
-            f && &f->ClassType() == &kind && (!f->Sheet() || f->IsVisible()))
+            f && &f->ClassType() == &kind && shown(r, f))
           width = std::max(width, f->NaturalWidth());
-    for (TElement_Record *r : Records)
-      if (TCustomRecordTextField *f = textField(r, index); f && &f->ClassType() == &kind)
-        f->SetCommonWidth(width);
+    columns.push_back({index, &kind, width});
+  }
+  for (TElement_Record *r : Records) {
+    const bool held = r->HoldLayout();
+    for (const TColumn &column : columns)
+      if (TCustomRecordTextField *f = textField(r, column.Index); f && &f->ClassType() == column.Kind)
+        f->SetCommonWidth(column.Width);
+    r->ReleaseLayout(held);
   }
 }
 

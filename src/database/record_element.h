@@ -150,8 +150,11 @@ void RebuildRecords(TElement *Root, const QStringList &OldNames = {},
 // date-time fields at the same index of every record take the largest natural width among
 // the visible ones (the indexes judged by the first record). One pass over all fields, so
 // that a bulk change (loading, a structure change) aligns the columns once, not once per
-// field. With the setting off every common width is cleared.
-void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On);
+// field. With the setting off every common width is cleared. AskParents: the records have
+// not laid out on their sheet yet, so their fields' visibility is asked of their parents
+// rather than read from the fields.
+void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On,
+                            bool AskParents = false);
 
 // The palette items of records. The content text offers them and runs them through
 // InsertNewRecord and DuplicateLastRecord.

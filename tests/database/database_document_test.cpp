@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The database document: its kind, its two parts, storing, editing, damaged documents.
+#include <set>
+
 #include "database/field_definitions.h"
 #include "database/record_element.h"
+#include "database/record_fields.h"
 #include "database_fixture.h"
 #include "editor/elements/comment_elements.h"
 #include "editor/elements/frame_elements.h"
@@ -283,6 +286,63 @@ TEST_F(DatabaseDocument, AStructureChangeRebuildsEveryRecordCarryingValuesByName
   const QString saved = SavedText();
   EXPECT_FALSE(saved.contains(QStringLiteral("<Title"))) << saved.toStdString();
   EXPECT_FALSE(saved.contains(QStringLiteral("<Name Value=\"a\""))) << saved.toStdString();
+}
+
+// The text, number and date-time fields at one index of every record take one width, the
+// widest natural one among the shown fields: as soon as the document shows, when a record
+// joins, after the structure changes and when the setting comes back on; off, each field
+// takes its own. A field hidden in a collapsed record does not widen its column.
+TEST_F(DatabaseDocument, TheRecordsFieldsTakeTheirColumnsWidth) {
+  LoadText(Doc(QStringLiteral(
+      "<Meta><TextField><Name Value=\"A\"/></TextField><Br/>"
+      "<NumberField><Name Value=\"N\"/></NumberField><Br/><Break/><Br/>"
+      "<TextField><Name Value=\"Hidden\"/></TextField></Meta><Content>"
+      "<Record><A Value=\"short\"/><N Value=\"1\"/></Record><Br/>"
+      "<Record><A Value=\"a rather longer text\"/><N Value=\"123456\"/></Record><Br/>"
+      "<Record Expanded=\"0\"><A Value=\"x\"/>"
+      "<Hidden Value=\"a very very long text nobody sees while it is folded\"/></Record><Br/>"
+      "</Content>")));
+  ShowContent();
+  auto field = [&](size_t Record, int Index) {
+    return static_cast<TCustomRecordTextField *>(Content()->Records().at(Record)->Field(Index));
+  };
+  // The widths of a column over all records, and the widest natural one of the shown fields.
+  auto widths = [&](int Index) {
+    std::set<int> set;
+    for (size_t r = 0; r < Content()->Records().size(); ++r) set.insert(field(r, Index)->Width());
+    return set;
+  };
+  auto widest = [&](int Index) {
+    int width = 0;
+    for (size_t r = 0; r < Content()->Records().size(); ++r)
+      if (field(r, Index)->IsVisible()) width = std::max(width, field(r, Index)->NaturalWidth());
+    return width;
+  };
+  auto aligned = [&](const char *When) {
+    for (int index : {0, 1})
+      EXPECT_EQ(widths(index), std::set<int>({widest(index)})) << When << ", field " << index;
+    // The folded record's hidden field does not count.
+    EXPECT_LT(field(0, 2)->Width(), field(2, 2)->NaturalWidth()) << When;
+  };
+  ASSERT_EQ(Content()->Records().size(), 3u);
+  ASSERT_LT(field(0, 0)->NaturalWidth(), field(1, 0)->NaturalWidth());
+  aligned("shown");
+  // A record that joins with a longer value widens the column.
+  ASSERT_TRUE(DuplicateLastRecord(*Content()));
+  ASSERT_EQ(Content()->Records().size(), 4u);
+  field(3, 0)->SetValueUndoable(QStringLiteral("the longest text of all the records here"));
+  Root()->ApplyStructureChange();
+  aligned("after a change of the structure");
+  EXPECT_EQ(field(0, 0)->Width(), field(3, 0)->NaturalWidth());
+  // Off: every field its own width; on again: one width.
+  settings.FieldsGeneralWidth().SetValue(false);
+  EXPECT_LT(field(0, 0)->Width(), field(1, 0)->Width());
+  EXPECT_EQ(field(0, 0)->CommonWidth(), 0);
+  settings.FieldsGeneralWidth().SetValue(true);
+  aligned("on again");
+  // Another record joins: it takes the columns' widths.
+  ASSERT_TRUE(DuplicateLastRecord(*Content()));
+  aligned("a record joined");
 }
 
 TEST_F(DatabaseDocument, TheContentOffersAndRunsTheRecordCommands) {

@@ -366,6 +366,13 @@ void TCustomTitledElement::Relayout(bool Attached, bool ThemeChanged, bool Heigh
   if (wanted || due) LayOut();
 }
 
+void TCustomTitledElement::ReleaseLayout(bool WasHeld) {
+  if (WasHeld) return;
+  m_layoutHeld = false;
+  if (!std::exchange(m_layoutWanted, false)) return;
+  LayOut();
+}
+
 void TCustomTitledElement::GetAvailableSize(TVisualElement *Child, QSize &Size) {
   TCustomDescribedElement::GetAvailableSize(Child, Size);
   QMargins padding, margins;

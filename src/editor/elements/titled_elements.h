@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "editor/elements/simple_elements.h"
 #include "editor/elements/title_writer.h"
@@ -108,6 +109,12 @@ class TCustomTitledElement : public TCustomDescribedElement {
   // its own layout). While the children relayout themselves (Relayout), a layout they ask
   // for is held and done once after them.
   void LayOut();
+  // Holds the element's layouts as its Relayout does, from outside: a caller that changes
+  // several children (the common width of a record's fields) lays it out once. Answers
+  // whether it was held already; ReleaseLayout takes that answer and, when it ends the
+  // hold, lays out if a layout was asked for meanwhile.
+  bool HoldLayout() { return std::exchange(m_layoutHeld, true); }
+  void ReleaseLayout(bool WasHeld);
 
  private:
   // The title's items, written again when they were let go of; none while detached then.

@@ -54,13 +54,13 @@ bool TContentElement::IsRegistered(TRecordRef Record) const {
 }
 
 void TContentElement::RegisterRecord(TRecordRef Record) {
-  // A record that joins after the load takes its columns' widths, or widens them.
-  if (!m_loading) RequestFieldAlignment();
   if (Record->ListedIn() == this) {
     // Moved inside the document: its place may have changed.
     m_unordered = true;
     return;
   }
+  // A record that joins after the load takes its columns' widths, or widens them.
+  if (!m_loading) RequestFieldAlignment();
   // A record is listed by one content at a time.
   if (TContentElement *other = Record->ListedIn()) other->UnregisterRecord(Record);
   Record->SetListedIn(this);
@@ -152,6 +152,10 @@ void TContentElement::SheetUpdateEnded() {
   if (m_alignPending) AlignFieldWidths();
 }
 
+void TContentElement::RecordRelaidOut(TRecordRef Record) {
+  if (m_survey) m_survey->Measure(Record, m_surveyAsksParents);
+}
+
 void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
                                bool WidthChanged) {
   TSheet *sheet = Sheet();
@@ -159,16 +163,23 @@ void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
     TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
     return;
   }
-  // Every record holds its layout while its fields lay themselves out; then the columns are
-  // known, and each record lays out once with them. The text lays out once, at the end.
+  // Every record holds its layout while its fields lay themselves out, and measures its
+  // columns then (RecordRelaidOut); then each record takes the columns' widths and lays out
+  // once. The text lays out once, at the end.
   const std::vector<TRecordRef> records = Records();
+  TRecordColumns columns(records.front());
   std::vector<char> held(records.size());
   Textor().BeginLayoutLock();
   for (size_t i = 0; i < records.size(); ++i) held[i] = records[i]->HoldLayout();
-  TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
   m_alignPending = false;
-  AlignRecordFieldWidths(records, sheet->Settings().FieldsGeneralWidth().Value(), Attached);
-  for (size_t i = 0; i < records.size(); ++i) records[i]->ReleaseLayout(held[i]);
+  m_survey = sheet->Settings().FieldsGeneralWidth().Value() ? &columns : nullptr;
+  m_surveyAsksParents = Attached;
+  TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+  m_survey = nullptr;
+  for (size_t i = 0; i < records.size(); ++i) {
+    columns.Apply(records[i]);
+    records[i]->ReleaseLayout(held[i]);
+  }
   Textor().EndLayoutLock();
 }
 

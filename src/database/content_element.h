@@ -11,6 +11,7 @@ namespace corvina {
 
 class TElement_Record;
 class TCorvinaRoot;
+class TRecordColumns;
 
 using TRecordRef = TElement_Record *;
 
@@ -55,6 +56,9 @@ class TContentElement : public TTextorElement {
   void AlignFieldWidths();
   // Asks for AlignFieldWidths at the end of the sheet's update (now outside one).
   void RequestFieldAlignment();
+  // A record tells that it laid itself out anew (Relayout): while the content lays out as a
+  // whole, it measures the record's columns then.
+  void RecordRelaidOut(TRecordRef Record);
 
   void CollectChildKinds(TElementClassList &List) override;
   // The "Structure" command opens the structure window of the document.
@@ -89,6 +93,9 @@ class TContentElement : public TTextorElement {
   bool m_loadingDocument = false;
   // RequestFieldAlignment waits for the end of the sheet's update.
   bool m_alignPending = false;
+  // Relayout's columns, measured as each record lays out; none outside it.
+  TRecordColumns *m_survey = nullptr;
+  bool m_surveyAsksParents = false;
   const std::vector<TRecordRef> *m_exportRecords = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "database/content_element.h"
 #include "database/meta_element.h"
 #include "database/record_fields.h"
 #include "editor/elements/date_time_mask.h"
@@ -484,6 +485,18 @@ void TElement_Record::WriteColumnTitle(TTitleWriter &Writer, TRecordColumnElemen
 
 void TElement_Record::Activate() { TTitledElement::Activate(); }
 
+void TElement_Record::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
+                               bool WidthChanged) {
+  TTitledElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
+  // While its fields are fresh in the cache: the content surveys its columns as it lays out.
+  if (m_listedIn) m_listedIn->RecordRelaidOut(this);
+}
+
+void TElement_Record::ExpandButtonChanged(TExpandButton *Button) {
+  TTitledElement::ExpandButtonChanged(Button);
+  if (m_listedIn && !m_building && !IsDestroying()) m_listedIn->RequestFieldAlignment();
+}
+
 bool TElement_Record::IsChildShown(TVisualElement *Child) {
   // While the record builds, its new parts count as shown, so that they size themselves to
   // their values as they read them; the layout after the build decides.
@@ -653,59 +666,66 @@ void TElement_Record::CheckValue() {
 
 // --- Common field width ---
 
+namespace {
+
+TCustomRecordTextField *TextFieldAt(TElement_Record *Record, int Index) {
+  return Index < Record->FieldCount()
+             ? dynamic_cast<TCustomRecordTextField *>(Record->Field(Index))
+             : nullptr;
+}
+
+// Before a record's first layout on its sheet its fields' visibility is not known yet: a
+// record folded as a whole or in a zone writes its title to see which of its fields it places
+// (a field in a column counts when the column is placed and no zone is folded).
+bool IsShownBeforeLayout(TElement_Record *Record, TVisualElement *Field,
+                         std::optional<TTitleWriter> &Title) {
+  bool zonesOpen = true;
+  for (TExpandButton *zone : Record->ZoneButtons()) zonesOpen = zonesOpen && zone->Expanded();
+  if (Record->IsExpanded() && zonesOpen) return true;
+  if (!Title) {
+    Title.emplace();
+    Record->WriteTitle(*Title);
+  }
+  if (Field->VisualParent() == Record) return Title->IsPlaced(Field);
+  return zonesOpen && Field->VisualParent() && Title->IsPlaced(Field->VisualParent());
+}
+
+}  // namespace
+
+TRecordColumns::TRecordColumns(TElement_Record *First) {
+  if (!First) return;
+  for (int index = 0; index < First->FieldCount(); ++index)
+    if (TextFieldAt(First, index))
+      m_columns.push_back({index, &First->Field(index)->ClassType(), 0});
+}
+
+void TRecordColumns::Measure(TElement_Record *Record, bool AskParents) {
+  std::optional<TTitleWriter> title;
+  for (TColumn &column : m_columns) {
+    TCustomRecordTextField *f = TextFieldAt(Record, column.Index);
+    if (!f || &f->ClassType() != column.Kind) continue;
+    const bool shown = !f->Sheet() ||
+                       (AskParents ? IsShownBeforeLayout(Record, f, title) : f->IsVisible());
+    if (shown) column.Width = std::max(column.Width, f->NaturalWidth());
+  }
+}
+
+void TRecordColumns::Apply(TElement_Record *Record) const {
+  const bool held = Record->HoldLayout();
+  for (const TColumn &column : m_columns)
+    if (TCustomRecordTextField *f = TextFieldAt(Record, column.Index);
+        f && &f->ClassType() == column.Kind)
+      f->SetCommonWidth(column.Width);
+  Record->ReleaseLayout(held);
+}
+
 void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On,
                             bool AskParents) {
   if (Records.empty()) return;
-  // Before a record's first layout on the sheet its fields' visibility is not known yet: a
-  // record folded as a whole or in a zone writes its title to see which of its fields it
-  // places (a field in a column counts when the column is placed and no zone is folded).
-  std::optional<TTitleWriter> title;
-  TElement_Record *titled = nullptr;
-  auto shown = [&](TElement_Record *R, TVisualElement *F) {
-    if (!F->Sheet()) return true;
-    if (!AskParents) return F->IsVisible();
-    bool zonesOpen = true;
-    for (TExpandButton *zone : R->ZoneButtons()) zonesOpen = zonesOpen && zone->Expanded();
-    if (R->IsExpanded() && zonesOpen) return true;
-    if (titled != R) {
-      title.emplace();
-      R->WriteTitle(*title);
-      titled = R;
-    }
-    if (F->VisualParent() == R) return title->IsPlaced(F);
-    return zonesOpen && F->VisualParent() && title->IsPlaced(F->VisualParent());
-  };
-  TElement_Record *first = Records.front();
-  auto textField = [](TElement_Record *R, int Index) -> TCustomRecordTextField * {
-    return Index < R->FieldCount() ? dynamic_cast<TCustomRecordTextField *>(R->Field(Index))
-                                   : nullptr;
-  };
-  // The columns first, then each record takes all of its widths with its layout held: a
-  // record lays out once, not once per column.
-  struct TColumn {
-    int Index;
-    const TElementClass *Kind;
-    int Width;
-  };
-  std::vector<TColumn> columns;
-  for (int index = 0; index < first->FieldCount(); ++index) {
-    if (!textField(first, index)) continue;
-    const TElementClass &kind = first->Field(index)->ClassType();
-    int width = 0;
-    if (On)
-      for (TElement_Record *r : Records)
-        if (TCustomRecordTextField *f = textField(r, index);
-            f && &f->ClassType() == &kind && shown(r, f))
-          width = std::max(width, f->NaturalWidth());
-    columns.push_back({index, &kind, width});
-  }
-  for (TElement_Record *r : Records) {
-    const bool held = r->HoldLayout();
-    for (const TColumn &column : columns)
-      if (TCustomRecordTextField *f = textField(r, column.Index); f && &f->ClassType() == column.Kind)
-        f->SetCommonWidth(column.Width);
-    r->ReleaseLayout(held);
-  }
+  TRecordColumns columns(Records.front());
+  if (On)
+    for (TElement_Record *r : Records) columns.Measure(r, AskParents);
+  for (TElement_Record *r : Records) columns.Apply(r);
 }
 
 // --- Rebuilding many ---

@@ -89,6 +89,9 @@ class TElement_Record : public TTitledElement {
   void CollectCommands(TCommandList &List) override;
   void Activate() override;
   bool IsChildShown(TVisualElement *Child) override;
+  void Relayout(bool Attached, bool ThemeChanged, bool HeightChanged, bool WidthChanged) override;
+  // Folding and unfolding hide and show fields: the columns follow.
+  void ExpandButtonChanged(TExpandButton *Button) override;
   bool ChildRequest(TVisualElement *Child, int Request, intptr_t P1, intptr_t P2) override;
   void WriteTitle(TTitleWriter &Writer) override;
 
@@ -146,13 +149,34 @@ class TElement_Record : public TTitledElement {
 void RebuildRecords(TElement *Root, const QStringList &OldNames = {},
                     const QStringList &NewNames = {});
 
-// Common field width: while the sheet's "FieldsGeneralWidth" is on, the text, number and
-// date-time fields at the same index of every record take the largest natural width among
-// the visible ones (the indexes judged by the first record). One pass over all fields, so
-// that a bulk change (loading, a structure change) aligns the columns once, not once per
-// field. With the setting off every common width is cleared. AskParents: the records have
-// not laid out on their sheet yet, so their fields' visibility is asked of their parents
-// rather than read from the fields.
+// The columns of the common field width: the text, number and date-time fields at each
+// index of the records (the indexes and kinds judged by the first record) and the largest
+// natural width among the shown ones.
+class TRecordColumns {
+ public:
+  // The columns of First's text fields, none of them wide yet.
+  explicit TRecordColumns(TElement_Record *First);
+  // Widens the columns to Record's shown fields. AskParents: the record has not laid out on
+  // its sheet yet, so its fields' visibility is asked of their parents rather than read from
+  // the fields.
+  void Measure(TElement_Record *Record, bool AskParents);
+  // Gives Record's fields the columns' widths (0: each its own) with its layout held: it lays
+  // out once, not once per column.
+  void Apply(TElement_Record *Record) const;
+
+ private:
+  struct TColumn {
+    int Index;
+    const TElementClass *Kind;
+    int Width;
+  };
+  std::vector<TColumn> m_columns;
+};
+
+// Common field width: while the sheet's "FieldsGeneralWidth" is on, the fields of each
+// column take its width; one pass over the records to measure and one to apply, so that a
+// bulk change (a structure change, records that joined) aligns the columns once, not once
+// per field. With the setting off every common width is cleared.
 void AlignRecordFieldWidths(const std::vector<TElement_Record *> &Records, bool On,
                             bool AskParents = false);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/content_element.h"
 #include "database/record_element.h"
 #include "editor/canvas/sheet_canvas.h"
 #include "editor/elements/frame_elements.h"
@@ -87,6 +88,24 @@ int TCustomRecordTextField::NaturalWidth() {
   TTextorElement::GetSizeLimits(minWidth, textWidth, minHeight);
   const QMargins padding = TextorPadding();
   return std::max(minWidth, Textor().ContentWidth() + padding.left() + padding.right());
+}
+
+void TCustomRecordTextField::FocusChanged() {
+  TTextorElement::FocusChanged();
+  // One field has the focus at a time: its natural width when it took it.
+  static const TCustomRecordTextField *s_focused = nullptr;
+  static int s_widthThen = 0;
+  if (IsFocused()) {
+    s_focused = this;
+    s_widthThen = NaturalWidth();
+    return;
+  }
+  if (s_focused != this) return;
+  s_focused = nullptr;
+  if (IsDestroying() || NaturalWidth() == s_widthThen) return;
+  auto *record = dynamic_cast<TElement_Record *>(Owner());
+  if (!record || record->IsBuilding() || record->IsDestroying()) return;
+  if (TContentElement *content = record->ListedIn()) content->RequestFieldAlignment();
 }
 
 void TCustomRecordTextField::SetCommonWidth(int Width) {

@@ -40,6 +40,10 @@ class TCustomRecordTextField : public TTextorElement {
   void SetCommonWidth(int Width);
 
   void Save(TSchemeSaver &Saver, TKnot &Knot) override;
+  // A field whose width changed while it had the focus asks the content to align the
+  // columns again when it loses it (typing widens the field itself at once; the others
+  // follow then, not at every key).
+  void FocusChanged() override;
   void FillDropDown(TDropDownList &List) override;
   void GetSizeLimits(int &MinWidth, int &TextWidth, int &MinHeight) override;
 

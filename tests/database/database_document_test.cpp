@@ -343,6 +343,30 @@ TEST_F(DatabaseDocument, TheRecordsFieldsTakeTheirColumnsWidth) {
   // Another record joins: it takes the columns' widths.
   ASSERT_TRUE(DuplicateLastRecord(*Content()));
   aligned("a record joined");
+  // Typing widens the field at once; the others follow when it loses the focus.
+  TCustomRecordTextField *typed = field(1, 1);
+  typed->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(typed->IsFocused());
+  Press(Qt::Key_End);
+  Type(QStringLiteral("789012345"));
+  EXPECT_GT(typed->Width(), field(0, 1)->Width());
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_FALSE(typed->IsFocused());
+  aligned("a field typed longer lost the focus");
+  EXPECT_EQ(field(0, 1)->Width(), typed->NaturalWidth());
+  // Backspace back to the short value: the column narrows again when the focus leaves.
+  typed->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  Press(Qt::Key_End);
+  for (int i = 0; i < 9; ++i) Press(Qt::Key_Backspace);
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  aligned("the field shortened again");
+  EXPECT_EQ(typed->Text(), QStringLiteral("123456"));
+  // Unfolded, the folded record's hidden field shows and widens its column; folded again,
+  // the column narrows.
+  Content()->Records().at(2)->SetExpanded(true);
+  EXPECT_EQ(field(0, 2)->Width(), field(2, 2)->NaturalWidth());
+  Content()->Records().at(2)->SetExpanded(false);
+  aligned("folded again");
 }
 
 TEST_F(DatabaseDocument, TheContentOffersAndRunsTheRecordCommands) {

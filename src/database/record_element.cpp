@@ -27,6 +27,14 @@ CORVINA_DEFINE_ELEMENT(TElement_Record, TTitledElement)
 
 namespace {
 
+// Element is a text, number or date-time field or holds one (a column).
+bool HoldsTextField(TVisualElement *Element) {
+  if (dynamic_cast<TCustomRecordTextField *>(Element)) return true;
+  for (TVisualElement *c = Element->FirstChild(); c; c = c->NextSibling())
+    if (HoldsTextField(c)) return true;
+  return false;
+}
+
 constexpr int kStrKeptKnots = 7150;
 
 const QString &ZoneKeyPrefix() {
@@ -494,7 +502,14 @@ void TElement_Record::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
 
 void TElement_Record::ExpandButtonChanged(TExpandButton *Button) {
   TTitledElement::ExpandButtonChanged(Button);
-  if (m_listedIn && !m_building && !IsDestroying()) m_listedIn->RequestFieldAlignment();
+  if (!m_listedIn || m_building || IsDestroying() || !Button) return;
+  // Only a fold that hides or shows a field of a column moves the columns (a record folded
+  // to its first row keeps its title's fields in sight).
+  for (TVisualElement *e : Button->Controlled())
+    if (HoldsTextField(e)) {
+      m_listedIn->RequestFieldAlignment();
+      return;
+    }
 }
 
 bool TElement_Record::IsChildShown(TVisualElement *Child) {

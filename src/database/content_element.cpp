@@ -3,14 +3,15 @@
 #include "database/content_element.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 
 #include "database/corvina_root.h"
 #include "database/edit_meta_form.h"
 #include "database/record_element.h"
-#include "editor/sheet/command_list.h"
 #include "editor/canvas/sheet_settings.h"
+#include "editor/sheet/command_list.h"
 #include "editor/sheet/sheet.h"
 #include "foundation/knot.h"
 #include "model/classes.h"
@@ -59,8 +60,6 @@ void TContentElement::RegisterRecord(TRecordRef Record) {
     m_unordered = true;
     return;
   }
-  // A record that joins after the load takes its columns' widths, or widens them.
-  if (!m_loading) RequestFieldAlignment();
   // A record is listed by one content at a time.
   if (TContentElement *other = Record->ListedIn()) other->UnregisterRecord(Record);
   Record->SetListedIn(this);
@@ -152,8 +151,13 @@ void TContentElement::SheetUpdateEnded() {
   if (m_alignPending) AlignFieldWidths();
 }
 
-void TContentElement::RecordRelaidOut(TRecordRef Record) {
-  if (m_survey) m_survey->Measure(Record, m_surveyAsksParents);
+void TContentElement::RecordRelaidOut(TRecordRef Record, bool Attached) {
+  if (m_survey)
+    m_survey->Measure(Record, m_surveyAsksParents);
+  else if (Attached && !m_loading)
+    // A record that came onto the sheet by itself (inserted, pasted, brought back by an
+    // undo) takes its columns' widths, or widens them, once its update ends.
+    RequestFieldAlignment();
 }
 
 void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
@@ -171,16 +175,19 @@ void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
   std::vector<char> held(records.size());
   Textor().BeginLayoutLock();
   for (size_t i = 0; i < records.size(); ++i) held[i] = records[i]->HoldLayout();
+  // Whatever happens inside, every record lays out and the text too.
+  const auto release = qScopeGuard([&] {
+    m_survey = nullptr;
+    for (size_t i = 0; i < records.size(); ++i) {
+      columns.Apply(records[i]);
+      records[i]->ReleaseLayout(held[i]);
+    }
+    Textor().EndLayoutLock();
+  });
   m_alignPending = false;
   m_survey = sheet->Settings().FieldsGeneralWidth().Value() ? &columns : nullptr;
   m_surveyAsksParents = Attached;
   TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
-  m_survey = nullptr;
-  for (size_t i = 0; i < records.size(); ++i) {
-    columns.Apply(records[i]);
-    records[i]->ReleaseLayout(held[i]);
-  }
-  Textor().EndLayoutLock();
 }
 
 void TContentElement::CollectChildKinds(TElementClassList &List) {

@@ -51,14 +51,16 @@ class TContentElement : public TTextorElement {
   // and date-time fields at the same index of every record take the widest natural width
   // among them (AlignRecordFieldWidths); off, each its own. The content aligns them when it
   // is laid out anew (attached, theme or settings changed) before its records lay out, after
-  // a change of the structure, and when records joined it (at the end of the sheet's
+  // a change of the structure, when records came onto the sheet by themselves, folded or
+  // unfolded, and when a field lost the focus with another width (at the end of the sheet's
   // update). Nothing while detached: widths need a sheet to be measured.
   void AlignFieldWidths();
   // Asks for AlignFieldWidths at the end of the sheet's update (now outside one).
   void RequestFieldAlignment();
   // A record tells that it laid itself out anew (Relayout): while the content lays out as a
-  // whole, it measures the record's columns then.
-  void RecordRelaidOut(TRecordRef Record);
+  // whole, it measures the record's columns then; a record attached to the sheet by itself
+  // asks for the columns to be aligned.
+  void RecordRelaidOut(TRecordRef Record, bool Attached);
 
   void CollectChildKinds(TElementClassList &List) override;
   // The "Structure" command opens the structure window of the document.

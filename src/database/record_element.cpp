@@ -497,7 +497,7 @@ void TElement_Record::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
                                bool WidthChanged) {
   TTitledElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);
   // While its fields are fresh in the cache: the content surveys its columns as it lays out.
-  if (m_listedIn) m_listedIn->RecordRelaidOut(this);
+  if (m_listedIn) m_listedIn->RecordRelaidOut(this, Attached);
 }
 
 void TElement_Record::ExpandButtonChanged(TExpandButton *Button) {

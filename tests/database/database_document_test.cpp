@@ -340,9 +340,13 @@ TEST_F(DatabaseDocument, TheRecordsFieldsTakeTheirColumnsWidth) {
   EXPECT_EQ(field(0, 0)->CommonWidth(), 0);
   settings.FieldsGeneralWidth().SetValue(true);
   aligned("on again");
-  // Another record joins: it takes the columns' widths.
+  // Another record joins: it takes the columns' widths; so does a new one, empty.
   ASSERT_TRUE(DuplicateLastRecord(*Content()));
-  aligned("a record joined");
+  aligned("a record duplicated");
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  ASSERT_TRUE(InsertNewRecord(*Content()));
+  ASSERT_EQ(Content()->Records().size(), 6u);
+  aligned("a record inserted");
   // Typing widens the field at once; the others follow when it loses the focus.
   TCustomRecordTextField *typed = field(1, 1);
   typed->TakeFocus(true, true, QString(), nullptr, std::nullopt);

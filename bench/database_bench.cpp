@@ -276,6 +276,18 @@ void BM_CollapseAllRecords(benchmark::State &State) {
 }
 BENCHMARK(BM_CollapseAllRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// One alignment of the common field width over every record of the opened database (the
+// columns measured and applied; no width changes): what the columns cost to recompute, which
+// is why a field recomputes its column when it loses the focus and not at every key.
+void BM_AlignRecordColumns(benchmark::State &State) {
+  const int records = int(State.range(0));
+  TOpenedDatabase db(records);
+  TContentElement *content = db.doc.Root()->Content();
+  for (auto _ : State) content->AlignFieldWidths();
+  State.counters["records"] = records;
+}
+BENCHMARK(BM_AlignRecordColumns)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace corvina
 

@@ -709,16 +709,28 @@ bool IsShownBeforeLayout(TElement_Record *Record, TVisualElement *Field,
 
 TRecordColumns::TRecordColumns(TElement_Record *First) {
   if (!First) return;
+  m_plan = First->Plan();
   for (int index = 0; index < First->FieldCount(); ++index)
     if (TextFieldAt(First, index))
       m_columns.push_back({index, &First->Field(index)->ClassType(), 0});
 }
 
+TCustomRecordTextField *TRecordColumns::FieldOf(TElement_Record *Record,
+                                                const TColumn &Column) const {
+  if (Column.Index >= Record->FieldCount()) return nullptr;
+  TVisualElement *field = Record->Field(Column.Index);
+  // Records built from the first one's plan have its fields' classes at its indexes: no cast
+  // asks (a hundred thousand records, three columns, two passes).
+  if (m_plan && Record->Plan() == m_plan) return static_cast<TCustomRecordTextField *>(field);
+  auto *text = field ? dynamic_cast<TCustomRecordTextField *>(field) : nullptr;
+  return text && &text->ClassType() == Column.Kind ? text : nullptr;
+}
+
 void TRecordColumns::Measure(TElement_Record *Record, bool AskParents) {
   std::optional<TTitleWriter> title;
   for (TColumn &column : m_columns) {
-    TCustomRecordTextField *f = TextFieldAt(Record, column.Index);
-    if (!f || &f->ClassType() != column.Kind) continue;
+    TCustomRecordTextField *f = FieldOf(Record, column);
+    if (!f) continue;
     const bool shown = !f->Sheet() ||
                        (AskParents ? IsShownBeforeLayout(Record, f, title) : f->IsVisible());
     if (shown) column.Width = std::max(column.Width, f->NaturalWidth());
@@ -728,9 +740,7 @@ void TRecordColumns::Measure(TElement_Record *Record, bool AskParents) {
 void TRecordColumns::Apply(TElement_Record *Record) const {
   const bool held = Record->HoldLayout();
   for (const TColumn &column : m_columns)
-    if (TCustomRecordTextField *f = TextFieldAt(Record, column.Index);
-        f && &f->ClassType() == column.Kind)
-      f->SetCommonWidth(column.Width);
+    if (TCustomRecordTextField *f = FieldOf(Record, column)) f->SetCommonWidth(column.Width);
   Record->ReleaseLayout(held);
 }
 

@@ -17,6 +17,7 @@ namespace corvina {
 
 class TContentElement;
 class TCustomFieldElement;
+class TCustomRecordTextField;
 class TMetaElement;
 class TRecordColumnElement;
 class TTextorElement;
@@ -170,6 +171,11 @@ class TRecordColumns {
     const TElementClass *Kind;
     int Width;
   };
+  // Record's field of Column, or none.
+  TCustomRecordTextField *FieldOf(TElement_Record *Record, const TColumn &Column) const;
+
+  // The plan the first record was built from.
+  const TRecordPlan *m_plan = nullptr;
   std::vector<TColumn> m_columns;
 };
 

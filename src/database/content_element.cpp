@@ -152,12 +152,13 @@ void TContentElement::SheetUpdateEnded() {
 }
 
 void TContentElement::RecordRelaidOut(TRecordRef Record, bool Attached) {
-  if (m_survey)
-    m_survey->Measure(Record, m_surveyAsksParents);
-  else if (Attached && !m_loading)
+  if (m_relayingOut) {
+    if (m_survey) m_survey->Measure(Record, m_surveyAsksParents);
+  } else if (Attached && !m_loading) {
     // A record that came onto the sheet by itself (inserted, pasted, brought back by an
     // undo) takes its columns' widths, or widens them, once its update ends.
     RequestFieldAlignment();
+  }
 }
 
 void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChanged,
@@ -178,6 +179,7 @@ void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
   // Whatever happens inside, every record lays out and the text too.
   const auto release = qScopeGuard([&] {
     m_survey = nullptr;
+    m_relayingOut = false;
     for (size_t i = 0; i < records.size(); ++i) {
       columns.Apply(records[i]);
       records[i]->ReleaseLayout(held[i]);
@@ -185,6 +187,7 @@ void TContentElement::Relayout(bool Attached, bool ThemeChanged, bool HeightChan
     Textor().EndLayoutLock();
   });
   m_alignPending = false;
+  m_relayingOut = true;
   m_survey = sheet->Settings().FieldsGeneralWidth().Value() ? &columns : nullptr;
   m_surveyAsksParents = Attached;
   TTextorElement::Relayout(Attached, ThemeChanged, HeightChanged, WidthChanged);

@@ -95,8 +95,10 @@ class TContentElement : public TTextorElement {
   bool m_loadingDocument = false;
   // RequestFieldAlignment waits for the end of the sheet's update.
   bool m_alignPending = false;
-  // Relayout's columns, measured as each record lays out; none outside it.
+  // Relayout's columns, measured as each record lays out; none outside it, and none while
+  // the setting is off.
   TRecordColumns *m_survey = nullptr;
+  bool m_relayingOut = false;
   bool m_surveyAsksParents = false;
   const std::vector<TRecordRef> *m_exportRecords = nullptr;
 };

@@ -234,6 +234,28 @@ TEST_F(Titled, RowsPlaceTheTitleAboveTheBodyInsideThePadding) {
   EXPECT_EQ(e->Width(), width);
 }
 
+// A layout held from outside waits for the outermost release, and happens then only when
+// one was asked for meanwhile; a nested hold and its release change nothing.
+TEST_F(Titled, AHeldLayoutWaitsForTheOutermostRelease) {
+  auto *e = Shown();
+  const int width = e->Width();
+  const bool outer = e->HoldLayout();
+  EXPECT_FALSE(outer);
+  e->Body->Natural = QSize(400, 30);
+  e->Body->HandleMessage(rqLayoutChanged, 0, 0);
+  EXPECT_EQ(e->Width(), width) << "laid out while held";
+  const bool inner = e->HoldLayout();
+  EXPECT_TRUE(inner);
+  e->ReleaseLayout(inner);
+  EXPECT_EQ(e->Width(), width) << "the inner release laid out";
+  e->ReleaseLayout(outer);
+  EXPECT_GT(e->Width(), width);
+  // Nothing asked for: the release leaves the element as it stands.
+  const int wide = e->Width();
+  e->ReleaseLayout(e->HoldLayout());
+  EXPECT_EQ(e->Width(), wide);
+}
+
 TEST_F(Titled, CollapsingHidesTheBodyAndUndoBringsItBackWithoutModifying) {
   auto *e = Shown();
   TUndoRedo &history = *scheme.UndoRedo();

@@ -96,6 +96,27 @@ void PaintShown(TSheet &Sheet, const QRect &Invalid, QImage &Image) {
   Sheet.Paint(painter, shown, 0);
 }
 
+// Rounds of two edits taking turns (a key, then the key that takes it back), each followed by
+// the painting of what the view shows of what it invalidated. Answers the last round's
+// invalid rectangle.
+template <class TFirst, class TSecond>
+QRect RunEditRounds(benchmark::State &State, TSheet &Sheet, TFirst First, TSecond Second) {
+  QRect invalid;
+  TRepaintCollector collector(Sheet, invalid);
+  QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+  bool second = false;
+  for (auto _ : State) {
+    invalid = QRect();
+    if (second)
+      Second();
+    else
+      First();
+    second = !second;
+    PaintShown(Sheet, invalid, image);
+  }
+  return invalid;
+}
+
 struct TBenchSheet {
   TBenchSheet() {
     bench::EnsureDatabaseUnits();
@@ -198,21 +219,12 @@ void BM_TypeInRecordField(benchmark::State &State) {
   field->TakeFocus(true, true, QString(), nullptr, std::nullopt);
   int end = Qt::Key_End;
   w.sheet.KeyDown(end, Qt::NoModifier);
-  QRect invalid;
-  TRepaintCollector collector(w.sheet, invalid);
-  QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-  bool typed = false;
-  for (auto _ : State) {
-    invalid = QRect();
-    if (!typed) {
-      w.sheet.KeyPress(QChar(u'x'));
-    } else {
-      int key = Qt::Key_Backspace;
-      w.sheet.KeyDown(key, Qt::NoModifier);
-    }
-    typed = !typed;
-    PaintShown(w.sheet, invalid, image);
-  }
+  const QRect invalid = RunEditRounds(
+      State, w.sheet, [&] { w.sheet.KeyPress(QChar(u'x')); },
+      [&] {
+        int key = Qt::Key_Backspace;
+        w.sheet.KeyDown(key, Qt::NoModifier);
+      });
   State.counters["records"] = records;
   State.counters["invalid_px"] = double(invalid.width()) * invalid.height();
 }
@@ -234,18 +246,18 @@ void BM_EnterBetweenRecords(benchmark::State &State) {
     return;
   }
   content->Interactive()->SetCaret(at);
-  QRect invalid;
-  TRepaintCollector collector(w.sheet, invalid);
-  QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-  bool entered = false;
-  for (auto _ : State) {
-    invalid = QRect();
-    int key = entered ? int(Qt::Key_Backspace) : int(Qt::Key_Return);
-    w.sheet.KeyDown(key, Qt::NoModifier);
-    if (key && !entered) w.sheet.KeyPress(QChar(u'\r'));
-    entered = !entered;
-    PaintShown(w.sheet, invalid, image);
-  }
+  RunEditRounds(
+      State, w.sheet,
+      [&] {
+        // Enter as the window sends it: the key, then its character unless the key was taken.
+        int key = Qt::Key_Return;
+        w.sheet.KeyDown(key, Qt::NoModifier);
+        if (key) w.sheet.KeyPress(QChar(u'\r'));
+      },
+      [&] {
+        int key = Qt::Key_Backspace;
+        w.sheet.KeyDown(key, Qt::NoModifier);
+      });
   State.counters["records"] = records;
 }
 BENCHMARK(BM_EnterBetweenRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

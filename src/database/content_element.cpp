@@ -123,16 +123,24 @@ void TContentElement::Settle() const {
 
 // --- Common field width ---
 
+TContentElement::TRecordsBracket::TRecordsBracket(TContentElement &Content)
+    : m_sheet(Content.Sheet()), m_textor(Content.Textor()) {
+  if (m_sheet) m_sheet->BeginUpdate();
+  m_textor.BeginLayoutLock();
+}
+
+TContentElement::TRecordsBracket::~TRecordsBracket() {
+  m_textor.EndLayoutLock();
+  if (m_sheet) m_sheet->EndUpdate();
+}
+
 void TContentElement::AlignFieldWidths() {
   m_alignPending = false;
   TSheet *sheet = Sheet();
   if (!sheet || IsDestroying() || Records().empty()) return;
   // The records that change their width lay out in turn; the text once, at the end.
-  sheet->BeginUpdate();
-  Textor().BeginLayoutLock();
+  const TRecordsBracket bracket(*this);
   AlignRecordFieldWidths(Records(), sheet->Settings().FieldsGeneralWidth().Value());
-  Textor().EndLayoutLock();
-  sheet->EndUpdate();
 }
 
 void TContentElement::RequestFieldAlignment() {

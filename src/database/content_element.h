@@ -47,6 +47,21 @@ class TContentElement : public TTextorElement {
   const std::vector<TRecordRef> *ExportRecords() const { return m_exportRecords; }
   void SetExportRecords(const std::vector<TRecordRef> *Records) { m_exportRecords = Records; }
 
+  // The sheet's update bracket (while the content is on one) and the text's layout lock
+  // around a change of many records: nothing repaints record by record, and the text lays
+  // out once, when the bracket closes, also when the change throws.
+  class TRecordsBracket {
+   public:
+    explicit TRecordsBracket(TContentElement &Content);
+    ~TRecordsBracket();
+    TRecordsBracket(const TRecordsBracket &) = delete;
+    TRecordsBracket &operator=(const TRecordsBracket &) = delete;
+
+   private:
+    TSheet *m_sheet;
+    TTextor &m_textor;
+  };
+
   // The common field width: while the sheet's "FieldsGeneralWidth" is on, the text, number
   // and date-time fields at the same index of every record take the widest natural width
   // among them (AlignRecordFieldWidths); off, each its own. The content aligns them when it

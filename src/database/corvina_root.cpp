@@ -65,23 +65,9 @@ void TCorvinaRoot::StructureCompiled() {
 
 void TCorvinaRoot::RebuildRecords(const QStringList &OldNames, const QStringList &NewNames) {
   if (IsDestroying() || m_content->Records().empty()) return;
-  // One bracket of the sheet around the whole rebuild: nothing is repainted record by record.
-  // The text is laid out once afterwards, not after each record.
-  // Both close also when a record fails to rebuild: the structure change that called puts the
-  // document back and the text must still lay out.
-  struct TBrackets {
-    TBrackets(TSheet *Sheet, TTextor &Textor) : Sheet(Sheet), Textor(Textor) {
-      if (Sheet) Sheet->BeginUpdate();
-      Textor.BeginLayoutLock();
-    }
-    ~TBrackets() {
-      Textor.EndLayoutLock();
-      if (Sheet) Sheet->EndUpdate();
-    }
-    TSheet *Sheet;
-    TTextor &Textor;
-  };
-  const TBrackets brackets(m_content->Sheet(), m_content->Textor());
+  // One bracket around the whole rebuild, closed also when a record fails to rebuild: the
+  // structure change that called puts the document back and the text must still lay out.
+  const TContentElement::TRecordsBracket bracket(*m_content);
   for (TRecordRef record : m_content->Records()) record->Rebuild(OldNames, NewNames);
   m_content->AlignFieldWidths();
 }

@@ -60,8 +60,8 @@ struct TElement_Record::TBuild {
   TKnot Loaded{QStringLiteral("Record")};
   // Old field names to new ones.
   QHash<QString, QString> Renamed;
-  // Zone states by zone definition.
-  QHash<const TVisualElement *, bool> ZoneStates;
+  // Zone states by the identifier of the zone definition.
+  QHash<int, bool> ZoneStates;
   bool Hide = false;
   // The loaders of the carried and loaded values and of the kept zone states.
   TSchemeLoader *CarriedLoader = nullptr;
@@ -154,7 +154,8 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       build.Saved[size_t(index)] = knot;
     }
     for (size_t i = 0; i < m_zones.size(); ++i)
-      build.ZoneStates.insert(m_plan->Zones()[i].Definition, m_zones[i]->Expanded());
+      if (const int id = m_plan->Zones()[i].DefinitionId)
+        build.ZoneStates.insert(id, m_zones[i]->Expanded());
   }
   // Knots read before the first build, and knots no field named before.
   for (TNode *n = m_kept ? m_kept->FirstSub() : nullptr, *next = nullptr; n; n = next) {
@@ -329,7 +330,7 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         const TRecordPlanZone &zone = Build.Plan.Zones()[size_t(node.Index)];
         // A state just read wins over the state the zone had before.
         const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
-        const auto state = Build.ZoneStates.constFind(zone.Definition);
+        const auto state = Build.ZoneStates.constFind(zone.DefinitionId);
         if (TKnotParam *param = m_kept ? m_kept->FindParam(key) : nullptr) {
           button->Load(*Build.KeptLoader, *m_kept);
           m_kept->RemoveParam(param);

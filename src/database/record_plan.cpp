@@ -66,7 +66,7 @@ struct TPlanMaker {
         node.Index = int(Zones.size());
         ZoneOf.insert(box, node.Index);
         TRecordPlanZone zone;
-        zone.Definition = box->Definition;
+        zone.DefinitionId = box->Definition ? box->Definition->ID() : 0;
         zone.Box = node.Box;
         if (auto *definition = dynamic_cast<TElement_CollapsableZone *>(box->Definition))
           zone.Caption = definition->CaptionText();

@@ -59,9 +59,11 @@ struct TRecordPlanNode {
 };
 
 struct TRecordPlanZone {
-  // The zone definition: compared by address to carry zone states across a rebuild, never
-  // followed (it may be gone).
-  const TVisualElement *Definition = nullptr;
+  // The identifier of the zone definition, which carries zone states across a rebuild. The
+  // structure window edits a copy of the structure and puts its definitions back as new
+  // elements with the identifiers of the old ones (a new zone has a new identifier), so an
+  // address would not match there, and a freed definition's address may come back for another.
+  int DefinitionId = 0;
   QString Caption;
   int Box = -1;  // the enclosing zone's index, -1 none
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The structure change as one undoable step: values by the mapping, undo, redo, failures.
 #include "database/edit_meta_operation.h"
+#include "database/field_definition_units.h"
 #include "database/meta_element.h"
 #include "database/record_element.h"
 #include "database_fixture.h"
@@ -148,6 +149,42 @@ TEST_F(StructureOperationTest, UndoAndRedoGiveBackTheStoredDocument) {
   EXPECT_EQ(AllValues(), Lines(QStringList({"c=10 f=0", "c=20 f=1", "c=30 f=0"})));
   history.Undo();
   EXPECT_EQ(SavedText(), before);
+}
+
+// The structure window edits a copy of the structure in a scheme of its own and hands back the
+// whole text: every definition comes back as a new element. The zones' states stay with their
+// zones all the same, also when a zone is added in front of them.
+TEST_F(StructureOperationTest, ZoneStatesSurviveAChangeMadeInTheStructureWindow) {
+  LoadText(QStringLiteral("<Corvina><Meta>") + ZoneDef("A", TextDef("a")) +
+           ZoneDef("B", TextDef("b")) +
+           QStringLiteral("</Meta><Content><Record CollapsableZoneExpanded3=\"1\"><a Value=\"x\"/>"
+                          "</Record></Content></Corvina>"));
+  ASSERT_EQ(Records().size(), 1u);
+  // Expanded or not, each zone of the one record, in structure order.
+  auto states = [this] {
+    QString list;
+    for (TExpandButton *b : Records().front()->ZoneButtons()) list += b->Expanded() ? u'+' : u'-';
+    return list;
+  };
+  ASSERT_EQ(states(), QStringLiteral("-+"));
+  TScheme window(&TMetaElement::StaticClass(), QStringLiteral("Meta"));
+  auto *edited = static_cast<TMetaElement *>(window.Root());
+  const std::unique_ptr<TKnot> opened = SaveTextCopy(*Root()->Meta());
+  ReplaceTextFromCopy(*edited, *opened);
+  const std::unique_ptr<TKnot> unchanged = SaveTextCopy(*edited);
+  (new TEditMetaOperation(Root(), *unchanged, {}, {}))->Perform();
+  EXPECT_EQ(states(), QStringLiteral("-+"));
+  // A new zone at the start of the structure.
+  const TTextRange start{edited->Textor().Start(), edited->Textor().Start()};
+  ASSERT_TRUE(edited->InsertNewElement(FieldDefinitionsPalette().CollapsableZone, &start));
+  const std::unique_ptr<TKnot> added = SaveTextCopy(*edited);
+  (new TEditMetaOperation(Root(), *added, {}, {}))->Perform();
+  EXPECT_EQ(states(), QStringLiteral("--+"));
+  EXPECT_EQ(RecordValues(Records().front()), QStringLiteral("a=x b="));
+  document->UndoRedo()->Undo();
+  EXPECT_EQ(states(), QStringLiteral("-+"));
+  document->UndoRedo()->Redo();
+  EXPECT_EQ(states(), QStringLiteral("--+"));
 }
 
 // Undo and redo replace the whole content while the user's caret stands in it: the caret

@@ -56,6 +56,10 @@ struct TElement_Record::TBuild {
   // knots the record read. Each is a sub-knot of its holder, so that the unread report of
   // the loaded ones names their place.
   std::vector<TKnot *> Saved;
+  // By the new plan's field index: the identifier of the old field whose value goes there
+  // (0: none). The new field takes it, so that the steps of the undo history that name the
+  // field still find it after the rebuild.
+  std::vector<int> Ids;
   TKnot Carried{QStringLiteral("Record")};
   TKnot Loaded{QStringLiteral("Record")};
   // Old field names to new ones.
@@ -137,6 +141,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   build.Source = Source;
   build.SourceLoader = Loader;
   build.Saved.assign(plan->Fields().size(), nullptr);
+  build.Ids.assign(plan->Fields().size(), 0);
   // 1. The values, by the name they go to; only into a field of the same class.
   if (m_plan) {
     for (qsizetype i = 0; i < OldNames.size() && i < NewNames.size(); ++i)
@@ -152,6 +157,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       TKnot *knot = build.Carried.AddKnot(QStringLiteral("Field"));
       m_fields[i]->Save(saver, *knot);
       build.Saved[size_t(index)] = knot;
+      build.Ids[size_t(index)] = m_fields[i]->ID();
     }
     for (size_t i = 0; i < m_zones.size(); ++i)
       if (const int id = m_plan->Zones()[i].DefinitionId)
@@ -292,6 +298,8 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         const TRecordPlanField &field = Build.Plan.Fields()[size_t(node.Index)];
         if (field.Kind == rfkMemo) Build.Hide = true;
         auto *element = static_cast<TVisualElement *>(field.Class->CreatePart(this));
+        // The old field is freed already: its identifier is free again.
+        if (const int id = Build.Ids[size_t(node.Index)]) element->SetID(id);
         element->SetVisualParent(Parent);
         m_fields[size_t(node.Index)] = element;
         // The plan's kind names the field's class (RecordFieldClassOf): no cast asks.

@@ -264,6 +264,52 @@ TEST_F(StructureOperationTest, AChangeWithTheCaretInARecordsField) {
   }
 }
 
+// What was typed before a change of the structure can still be undone after the change's undo.
+TEST_F(StructureOperationTest, TypingBeforeAChangeIsUndoneAfterIt) {
+  LoadSample();
+  ShowContent();
+  sheet.SetActive(true);
+  Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int end = Qt::Key_End;
+  sheet.KeyDown(end, Qt::NoModifier);
+  for (QChar c : QStringLiteral("XY")) sheet.KeyPress(c);
+  ASSERT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+  const int typedId = Records()[1]->Field(0)->ID();
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  Apply(TextDef("a") + Def("NumberField", "b") + Def("BooleanField", "f") + TextDef("g"));
+  TUndoRedo &history = *document->UndoRedo();
+  history.Undo();
+  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+  EXPECT_EQ(Records()[1]->Field(0)->ID(), typedId);
+  ASSERT_TRUE(history.CanUndo());
+  history.Undo();
+  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2"));
+}
+
+// The same after the record itself went and came back with an undo.
+TEST_F(StructureOperationTest, TypingBeforeARecordWentIsUndoneAfterItCameBack) {
+  LoadSample();
+  ShowContent();
+  sheet.SetActive(true);
+  Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int end = Qt::Key_End;
+  sheet.KeyDown(end, Qt::NoModifier);
+  for (QChar c : QStringLiteral("XY")) sheet.KeyPress(c);
+  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+  int home = Qt::Key_Home, down = Qt::Key_Down, right = Qt::Key_Right, del = Qt::Key_Delete;
+  sheet.KeyDown(home, Qt::ControlModifier);
+  sheet.KeyDown(down, Qt::NoModifier);
+  sheet.KeyDown(right, Qt::ShiftModifier);
+  sheet.KeyDown(del, Qt::NoModifier);
+  ASSERT_EQ(Content()->RecordCount(), 2);
+  TUndoRedo &history = *document->UndoRedo();
+  history.Undo();
+  ASSERT_EQ(Content()->RecordCount(), 3);
+  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+  history.Undo();
+  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2"));
+}
+
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
   LoadSample();
   const std::unique_ptr<TKnot> copy = StructureCopy(TextDef("a"));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The structure change as one undoable step: values by the mapping, undo, redo, failures.
+#include <functional>
+
 #include "database/edit_meta_operation.h"
 #include "database/field_definition_units.h"
 #include "database/meta_element.h"
@@ -264,50 +266,54 @@ TEST_F(StructureOperationTest, AChangeWithTheCaretInARecordsField) {
   }
 }
 
-// What was typed before a change of the structure can still be undone after the change's undo.
-TEST_F(StructureOperationTest, TypingBeforeAChangeIsUndoneAfterIt) {
-  LoadSample();
-  ShowContent();
-  sheet.SetActive(true);
-  Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
-  int end = Qt::Key_End;
-  sheet.KeyDown(end, Qt::NoModifier);
-  for (QChar c : QStringLiteral("XY")) sheet.KeyPress(c);
-  ASSERT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
-  const int typedId = Records()[1]->Field(0)->ID();
-  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
-  Apply(TextDef("a") + Def("NumberField", "b") + Def("BooleanField", "f") + TextDef("g"));
-  TUndoRedo &history = *document->UndoRedo();
-  history.Undo();
-  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
-  EXPECT_EQ(Records()[1]->Field(0)->ID(), typedId);
-  ASSERT_TRUE(history.CanUndo());
-  history.Undo();
-  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2"));
-}
-
-// The same after the record itself went and came back with an undo.
-TEST_F(StructureOperationTest, TypingBeforeARecordWentIsUndoneAfterItCameBack) {
-  LoadSample();
-  ShowContent();
-  sheet.SetActive(true);
-  Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
-  int end = Qt::Key_End;
-  sheet.KeyDown(end, Qt::NoModifier);
-  for (QChar c : QStringLiteral("XY")) sheet.KeyPress(c);
-  Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
-  int home = Qt::Key_Home, down = Qt::Key_Down, right = Qt::Key_Right, del = Qt::Key_Delete;
-  sheet.KeyDown(home, Qt::ControlModifier);
-  sheet.KeyDown(down, Qt::NoModifier);
-  sheet.KeyDown(right, Qt::ShiftModifier);
-  sheet.KeyDown(del, Qt::NoModifier);
-  ASSERT_EQ(Content()->RecordCount(), 2);
-  TUndoRedo &history = *document->UndoRedo();
-  history.Undo();
-  ASSERT_EQ(Content()->RecordCount(), 3);
-  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
-  history.Undo();
-  EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2"));
+// The undo history names the elements it changes by identifier, and every record rebuilds its
+// fields after the snapshot it is read from: what was typed into a field before a record came
+// back, or before a structure change was undone, can still be undone.
+TEST_F(StructureOperationTest, TypingBeforeARebuildIsUndoneAfterIt) {
+  struct TCase {
+    const char *What;
+    std::function<void()> GoAndComeBack;  // with the content focused; ends with the undo
+  };
+  const TCase cases[] = {
+      {"a change of the structure, undone",
+       [this] {
+         Apply(TextDef("a") + Def("NumberField", "b") + Def("BooleanField", "f") + TextDef("g"));
+         document->UndoRedo()->Undo();
+       }},
+      {"the record deleted and brought back",
+       [this] {
+         int home = Qt::Key_Home, down = Qt::Key_Down, right = Qt::Key_Right,
+             del = Qt::Key_Delete;
+         sheet.KeyDown(home, Qt::ControlModifier);
+         sheet.KeyDown(down, Qt::NoModifier);
+         sheet.KeyDown(right, Qt::ShiftModifier);
+         sheet.KeyDown(del, Qt::NoModifier);
+         ASSERT_EQ(Content()->RecordCount(), 2);
+         document->UndoRedo()->Undo();
+       }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadSample();
+    ShowContent();
+    sheet.SetActive(true);
+    Records()[1]->Field(0)->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    int end = Qt::Key_End;
+    sheet.KeyDown(end, Qt::NoModifier);
+    for (QChar ch : QStringLiteral("XY")) sheet.KeyPress(ch);
+    ASSERT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+    const int typed = Records()[1]->Field(0)->ID();
+    Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    c.GoAndComeBack();
+    ASSERT_EQ(Content()->RecordCount(), 3);
+    EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+    EXPECT_EQ(Records()[1]->Field(0)->ID(), typed);
+    document->UndoRedo()->Undo();
+    EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2"));
+    document->UndoRedo()->Redo();
+    EXPECT_EQ(Records()[1]->FieldValueText(0), QStringLiteral("text 2XY"));
+    CloseDocument();
+  }
 }
 
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {

@@ -64,8 +64,13 @@ struct TElement_Record::TBuild {
   TKnot Loaded{QStringLiteral("Record")};
   // Old field names to new ones.
   QHash<QString, QString> Renamed;
-  // Zone states by the identifier of the zone definition.
-  QHash<int, bool> ZoneStates;
+  // By the identifier of the zone definition: the zone's state, and its button's identifier,
+  // which the new button takes (as a field does, below).
+  struct TZone {
+    bool Expanded;
+    int ButtonId;
+  };
+  QHash<int, TZone> Zones;
   bool Hide = false;
   // The loaders of the carried and loaded values and of the kept zone states.
   TSchemeLoader *CarriedLoader = nullptr;
@@ -161,7 +166,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
     }
     for (size_t i = 0; i < m_zones.size(); ++i)
       if (const int id = m_plan->Zones()[i].DefinitionId)
-        build.ZoneStates.insert(id, m_zones[i]->Expanded());
+        build.Zones.insert(id, {m_zones[i]->Expanded(), m_zones[i]->ID()});
   }
   // Knots read before the first build, and knots no field named before.
   for (TNode *n = m_kept ? m_kept->FirstSub() : nullptr, *next = nullptr; n; n = next) {
@@ -333,12 +338,13 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
       case rpkZone: {
         Build.Hide = true;
         auto *button = TElement::NewPart<TExpandButton>(this, nullptr, false);
+        const TRecordPlanZone &zone = Build.Plan.Zones()[size_t(node.Index)];
+        const auto state = Build.Zones.constFind(zone.DefinitionId);
+        if (state != Build.Zones.constEnd()) button->SetID(state->ButtonId);
         button->SetVisualParent(Parent);
         m_zones[size_t(node.Index)] = button;
-        const TRecordPlanZone &zone = Build.Plan.Zones()[size_t(node.Index)];
         // A state just read wins over the state the zone had before.
         const QString key = ZoneKeyPrefix() + QString::number(node.Index + 2);
-        const auto state = Build.ZoneStates.constFind(zone.DefinitionId);
         if (TKnotParam *param = m_kept ? m_kept->FindParam(key) : nullptr) {
           button->Load(*Build.KeptLoader, *m_kept);
           m_kept->RemoveParam(param);
@@ -346,8 +352,8 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
           // Undo snapshots store every part in a knot of its own.
           button->SetExpanded(own->ReadBoolean(u"Value", button->DefaultExpanded()));
           delete own;
-        } else if (state != Build.ZoneStates.constEnd()) {
-          button->SetExpanded(*state);
+        } else if (state != Build.Zones.constEnd()) {
+          button->SetExpanded(state->Expanded);
         }
         Register(Build, node, button);
         break;

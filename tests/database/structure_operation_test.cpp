@@ -316,6 +316,29 @@ TEST_F(StructureOperationTest, TypingBeforeARebuildIsUndoneAfterIt) {
   }
 }
 
+// Opening a zone is a step of the history too, naming the zone's button.
+TEST_F(StructureOperationTest, AZoneOpenedBeforeARebuildClosesWithAnUndoAfterIt) {
+  LoadText(QStringLiteral("<Corvina><Meta>") + ZoneDef("A", TextDef("a")) +
+           ZoneDef("B", TextDef("b")) +
+           QStringLiteral("</Meta><Content><Record CollapsableZoneExpanded3=\"1\"/>"
+                          "</Content></Corvina>"));
+  auto states = [this] {
+    QString list;
+    for (TExpandButton *b : Records().front()->ZoneButtons()) list += b->Expanded() ? u'+' : u'-';
+    return list;
+  };
+  Records().front()->ZoneButtons()[0]->SetExpandedUndoable(true);
+  ASSERT_EQ(states(), QStringLiteral("++"));
+  Apply(ZoneDef("A", TextDef("a")) + ZoneDef("B", TextDef("b")) + TextDef("c"));
+  TUndoRedo &history = *document->UndoRedo();
+  history.Undo();
+  EXPECT_EQ(states(), QStringLiteral("++"));
+  history.Undo();
+  EXPECT_EQ(states(), QStringLiteral("-+"));
+  history.Redo();
+  EXPECT_EQ(states(), QStringLiteral("++"));
+}
+
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
   LoadSample();
   const std::unique_ptr<TKnot> copy = StructureCopy(TextDef("a"));

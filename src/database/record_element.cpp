@@ -46,6 +46,33 @@ const QString &ColumnKeyPrefix() {
   return key;
 }
 
+// The elements inside Root (Root itself not), depth first.
+void CollectInner(TElement *Root, std::vector<TElement *> &Inner) {
+  for (TElement *e = Root->FirstElement(); e; e = e->NextElement()) {
+    Inner.push_back(e);
+    CollectInner(e, Inner);
+  }
+}
+
+// Gives what stands inside Field the identifiers of what stood inside the field it replaces
+// (Old, as CollectInner lists it), when it holds the same kinds in the same order: the new
+// field read the old one's stored form, so the two match unless something inside was made
+// anew. The old elements are freed by then.
+void TakeInnerIds(TElement *Field,
+                  const std::vector<std::pair<const TElementClass *, int>> &Old) {
+  if (Old.empty()) return;
+  std::vector<TElement *> inner;
+  CollectInner(Field, inner);
+  if (inner.size() != Old.size()) return;
+  for (size_t i = 0; i < inner.size(); ++i)
+    if (&inner[i]->ClassType() != Old[i].first) return;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const int was = inner[i]->ID();
+    inner[i]->SetID(Old[i].second);
+    if (inner[i]->ID() != was) inner[i]->IDChanged(was);
+  }
+}
+
 }  // namespace
 
 // What one rebuild carries from the old fields to the new ones.
@@ -58,8 +85,12 @@ struct TElement_Record::TBuild {
   std::vector<TKnot *> Saved;
   // By the new plan's field index: the identifier of the old field whose value goes there
   // (0: none). The new field takes it, so that the steps of the undo history that name the
-  // field still find it after the rebuild.
+  // field still find it after the rebuild. Empty in a first build.
   std::vector<int> Ids;
+  // By the same index: the classes and identifiers of what stood inside the old field (a
+  // memo's signs, images and tables), depth first, which the new field's take when it holds
+  // the same kinds in the same order.
+  std::vector<std::vector<std::pair<const TElementClass *, int>>> Inner;
   TKnot Carried{QStringLiteral("Record")};
   TKnot Loaded{QStringLiteral("Record")};
   // Old field names to new ones.
@@ -146,9 +177,10 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   build.Source = Source;
   build.SourceLoader = Loader;
   build.Saved.assign(plan->Fields().size(), nullptr);
-  build.Ids.assign(plan->Fields().size(), 0);
   // 1. The values, by the name they go to; only into a field of the same class.
   if (m_plan) {
+    build.Ids.assign(plan->Fields().size(), 0);
+    build.Inner.resize(plan->Fields().size());
     for (qsizetype i = 0; i < OldNames.size() && i < NewNames.size(); ++i)
       build.Renamed.insert(OldNames.at(i), NewNames.at(i));
     // Streams are copied: the fields that hold them go before the values are read back.
@@ -163,6 +195,9 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       m_fields[i]->Save(saver, *knot);
       build.Saved[size_t(index)] = knot;
       build.Ids[size_t(index)] = m_fields[i]->ID();
+      std::vector<TElement *> inner;
+      CollectInner(m_fields[i], inner);
+      for (TElement *e : inner) build.Inner[size_t(index)].emplace_back(&e->ClassType(), e->ID());
     }
     for (size_t i = 0; i < m_zones.size(); ++i)
       if (const int id = m_plan->Zones()[i].DefinitionId)
@@ -304,7 +339,8 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (field.Kind == rfkMemo) Build.Hide = true;
         auto *element = static_cast<TVisualElement *>(field.Class->CreatePart(this));
         // The old field is freed already: its identifier is free again.
-        if (const int id = Build.Ids[size_t(node.Index)]) element->SetID(id);
+        if (!Build.Ids.empty())
+          if (const int id = Build.Ids[size_t(node.Index)]) element->SetID(id);
         element->SetVisualParent(Parent);
         m_fields[size_t(node.Index)] = element;
         // The plan's kind names the field's class (RecordFieldClassOf): no cast asks.
@@ -325,6 +361,7 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
                                  : *Build.CarriedLoader,
                         *saved);
           if (loaded) KeepUnread(field.Name, *saved);
+          if (!source && !loaded) TakeInnerIds(element, Build.Inner.at(size_t(node.Index)));
         } else {
           ApplyDefaults(false, element, field);
         }

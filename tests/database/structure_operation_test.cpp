@@ -339,6 +339,28 @@ TEST_F(StructureOperationTest, AZoneOpenedBeforeARebuildClosesWithAnUndoAfterIt)
   EXPECT_EQ(states(), QStringLiteral("++"));
 }
 
+// What stands inside a memo (a sign here) is the same element after the record rebuilt, so a
+// step of the history inside it still finds it.
+TEST_F(StructureOperationTest, WhatStandsInAMemoKeepsItsIdentityThroughARebuild) {
+  LoadText(QStringLiteral("<Corvina><Meta>") + TextDef("a") + Def("MemoField", "m") +
+           QStringLiteral("</Meta><Content><Record><a Value=\"x\"/><m><Chars Value=\"y\"/>"
+                          "<Information/></m></Record></Content></Corvina>"));
+  ASSERT_EQ(Records().size(), 1u);
+  auto sign = [this]() -> TElement * {
+    TVisualElement *memo = Records().front()->Field(1);
+    return memo ? memo->FirstElement() : nullptr;
+  };
+  ASSERT_TRUE(sign());
+  ASSERT_EQ(sign()->ClassType().ClassName(), QStringLiteral("TElement_Information"));
+  const int id = sign()->ID();
+  Apply(TextDef("a") + Def("MemoField", "m") + TextDef("c"));
+  EXPECT_EQ(sign()->ID(), id);
+  document->UndoRedo()->Undo();
+  ASSERT_TRUE(sign());
+  EXPECT_EQ(sign()->ID(), id);
+  EXPECT_EQ(document->FindElementByID(id), sign());
+}
+
 TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
   LoadSample();
   const std::unique_ptr<TKnot> copy = StructureCopy(TextDef("a"));

@@ -46,33 +46,6 @@ const QString &ColumnKeyPrefix() {
   return key;
 }
 
-// The elements inside Root (Root itself not), depth first.
-void CollectInner(TElement *Root, std::vector<TElement *> &Inner) {
-  for (TElement *e = Root->FirstElement(); e; e = e->NextElement()) {
-    Inner.push_back(e);
-    CollectInner(e, Inner);
-  }
-}
-
-// Gives what stands inside Field the identifiers of what stood inside the field it replaces
-// (Old, as CollectInner lists it), when it holds the same kinds in the same order: the new
-// field read the old one's stored form, so the two match unless something inside was made
-// anew. The old elements are freed by then.
-void TakeInnerIds(TElement *Field,
-                  const std::vector<std::pair<const TElementClass *, int>> &Old) {
-  if (Old.empty()) return;
-  std::vector<TElement *> inner;
-  CollectInner(Field, inner);
-  if (inner.size() != Old.size()) return;
-  for (size_t i = 0; i < inner.size(); ++i)
-    if (&inner[i]->ClassType() != Old[i].first) return;
-  for (size_t i = 0; i < inner.size(); ++i) {
-    const int was = inner[i]->ID();
-    inner[i]->SetID(Old[i].second);
-    if (inner[i]->ID() != was) inner[i]->IDChanged(was);
-  }
-}
-
 }  // namespace
 
 // What one rebuild carries from the old fields to the new ones.
@@ -83,20 +56,12 @@ struct TElement_Record::TBuild {
   // knots the record read. Each is a sub-knot of its holder, so that the unread report of
   // the loaded ones names their place.
   std::vector<TKnot *> Saved;
-  // By the new plan's field index: the identifier of the old field whose value goes there
-  // (0: none). The new field takes it, so that the steps of the undo history that name the
-  // field still find it after the rebuild. Empty in a first build.
-  std::vector<int> Ids;
-  // By the same index: the classes and identifiers of what stood inside the old field (a
-  // memo's signs, images and tables), depth first, which the new field's take when it holds
-  // the same kinds in the same order.
-  std::vector<std::vector<std::pair<const TElementClass *, int>>> Inner;
   TKnot Carried{QStringLiteral("Record")};
   TKnot Loaded{QStringLiteral("Record")};
   // Old field names to new ones.
   QHash<QString, QString> Renamed;
   // By the identifier of the zone definition: the zone's state, and its button's identifier,
-  // which the new button takes (as a field does, below).
+  // which the new button takes (as a carried field takes its own, see Build).
   struct TZone {
     bool Expanded;
     int ButtonId;
@@ -179,12 +144,13 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   build.Saved.assign(plan->Fields().size(), nullptr);
   // 1. The values, by the name they go to; only into a field of the same class.
   if (m_plan) {
-    build.Ids.assign(plan->Fields().size(), 0);
-    build.Inner.resize(plan->Fields().size());
     for (qsizetype i = 0; i < OldNames.size() && i < NewNames.size(); ++i)
       build.Renamed.insert(OldNames.at(i), NewNames.at(i));
-    // Streams are copied: the fields that hold them go before the values are read back.
-    TSchemeSaver saver(fmDocument, 0, &build.Carried);
+    // Each field is carried as the undo history stores elements, a snapshot: it and what
+    // stands in it (a memo's signs, images and tables) come back with their identifiers, by
+    // which the history's steps find them after the rebuild. The old fields are freed before
+    // the new ones read, so no two elements share one. Streams are copied.
+    TSchemeSaver saver(fmUndo, 0, &build.Carried);
     for (size_t i = 0; i < m_fields.size(); ++i) {
       const QString target = build.Renamed.value(FieldName(int(i)), FieldName(int(i)));
       const int index = plan->FieldIndex(target);
@@ -194,10 +160,6 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       TKnot *knot = build.Carried.AddKnot(QStringLiteral("Field"));
       m_fields[i]->Save(saver, *knot);
       build.Saved[size_t(index)] = knot;
-      build.Ids[size_t(index)] = m_fields[i]->ID();
-      std::vector<TElement *> inner;
-      CollectInner(m_fields[i], inner);
-      for (TElement *e : inner) build.Inner[size_t(index)].emplace_back(&e->ClassType(), e->ID());
     }
     for (size_t i = 0; i < m_zones.size(); ++i)
       if (const int id = m_plan->Zones()[i].DefinitionId)
@@ -259,8 +221,8 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
   m_plan = plan;
   {
     // The loaded knots report what their fields did not read; carried ones were written by
-    // fields of the same class.
-    TSchemeLoader carried(nullptr, fmDocument, kDocumentLoadOptions, &build.Carried, nullptr);
+    // fields of the same class, as snapshots.
+    TSchemeLoader carried(nullptr, fmUndo, kDocumentLoadOptions, &build.Carried, nullptr);
     TSchemeLoader loaded(nullptr, fmDocument, kDocumentLoadOptions, &build.Loaded,
                          Scheme() ? Scheme()->Messages() : nullptr);
     std::optional<TSchemeLoader> kept;
@@ -338,9 +300,6 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         const TRecordPlanField &field = Build.Plan.Fields()[size_t(node.Index)];
         if (field.Kind == rfkMemo) Build.Hide = true;
         auto *element = static_cast<TVisualElement *>(field.Class->CreatePart(this));
-        // The old field is freed already: its identifier is free again.
-        if (!Build.Ids.empty())
-          if (const int id = Build.Ids[size_t(node.Index)]) element->SetID(id);
         element->SetVisualParent(Parent);
         m_fields[size_t(node.Index)] = element;
         // The plan's kind names the field's class (RecordFieldClassOf): no cast asks.
@@ -361,7 +320,6 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
                                  : *Build.CarriedLoader,
                         *saved);
           if (loaded) KeepUnread(field.Name, *saved);
-          if (!source && !loaded) TakeInnerIds(element, Build.Inner.at(size_t(node.Index)));
         } else {
           ApplyDefaults(false, element, field);
         }

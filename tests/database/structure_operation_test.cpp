@@ -47,6 +47,20 @@ class StructureOperationTest : public DatabaseFixture {
              QStringLiteral("</Content></Corvina>"));
     ASSERT_EQ(Content()->RecordCount(), 3);
   }
+  // A document of two zones, A holding a text "a" and B a text "b", and one record whose
+  // zone B is open; Values are the record's field knots.
+  void LoadTwoZones(const QString &Values) {
+    LoadText(QStringLiteral("<Corvina><Meta>") + ZoneDef("A", TextDef("a")) +
+             ZoneDef("B", TextDef("b")) +
+             QStringLiteral("</Meta><Content><Record CollapsableZoneExpanded3=\"1\">") + Values +
+             QStringLiteral("</Record></Content></Corvina>"));
+  }
+  // Expanded or not, each zone of the first record, in structure order.
+  QString ZoneStates() {
+    QString list;
+    for (TExpandButton *b : Records().front()->ZoneButtons()) list += b->Expanded() ? u'+' : u'-';
+    return list;
+  }
   std::vector<TElement_Record *> Records() {
     std::vector<TElement_Record *> list;
     for (TRecordRef r : Content()->Records()) list.push_back(dynamic_cast<TElement_Record *>(r));
@@ -157,36 +171,27 @@ TEST_F(StructureOperationTest, UndoAndRedoGiveBackTheStoredDocument) {
 // whole text: every definition comes back as a new element. The zones' states stay with their
 // zones all the same, also when a zone is added in front of them.
 TEST_F(StructureOperationTest, ZoneStatesSurviveAChangeMadeInTheStructureWindow) {
-  LoadText(QStringLiteral("<Corvina><Meta>") + ZoneDef("A", TextDef("a")) +
-           ZoneDef("B", TextDef("b")) +
-           QStringLiteral("</Meta><Content><Record CollapsableZoneExpanded3=\"1\"><a Value=\"x\"/>"
-                          "</Record></Content></Corvina>"));
+  LoadTwoZones(QStringLiteral("<a Value=\"x\"/>"));
   ASSERT_EQ(Records().size(), 1u);
-  // Expanded or not, each zone of the one record, in structure order.
-  auto states = [this] {
-    QString list;
-    for (TExpandButton *b : Records().front()->ZoneButtons()) list += b->Expanded() ? u'+' : u'-';
-    return list;
-  };
-  ASSERT_EQ(states(), QStringLiteral("-+"));
+  ASSERT_EQ(ZoneStates(), QStringLiteral("-+"));
   TScheme window(&TMetaElement::StaticClass(), QStringLiteral("Meta"));
   auto *edited = static_cast<TMetaElement *>(window.Root());
   const std::unique_ptr<TKnot> opened = SaveTextCopy(*Root()->Meta());
   ReplaceTextFromCopy(*edited, *opened);
   const std::unique_ptr<TKnot> unchanged = SaveTextCopy(*edited);
   (new TEditMetaOperation(Root(), *unchanged, {}, {}))->Perform();
-  EXPECT_EQ(states(), QStringLiteral("-+"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("-+"));
   // A new zone at the start of the structure.
   const TTextRange start{edited->Textor().Start(), edited->Textor().Start()};
   ASSERT_TRUE(edited->InsertNewElement(FieldDefinitionsPalette().CollapsableZone, &start));
   const std::unique_ptr<TKnot> added = SaveTextCopy(*edited);
   (new TEditMetaOperation(Root(), *added, {}, {}))->Perform();
-  EXPECT_EQ(states(), QStringLiteral("--+"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("--+"));
   EXPECT_EQ(RecordValues(Records().front()), QStringLiteral("a=x b="));
   document->UndoRedo()->Undo();
-  EXPECT_EQ(states(), QStringLiteral("-+"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("-+"));
   document->UndoRedo()->Redo();
-  EXPECT_EQ(states(), QStringLiteral("--+"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("--+"));
 }
 
 // Undo and redo replace the whole content while the user's caret stands in it: the caret
@@ -318,25 +323,17 @@ TEST_F(StructureOperationTest, TypingBeforeARebuildIsUndoneAfterIt) {
 
 // Opening a zone is a step of the history too, naming the zone's button.
 TEST_F(StructureOperationTest, AZoneOpenedBeforeARebuildClosesWithAnUndoAfterIt) {
-  LoadText(QStringLiteral("<Corvina><Meta>") + ZoneDef("A", TextDef("a")) +
-           ZoneDef("B", TextDef("b")) +
-           QStringLiteral("</Meta><Content><Record CollapsableZoneExpanded3=\"1\"/>"
-                          "</Content></Corvina>"));
-  auto states = [this] {
-    QString list;
-    for (TExpandButton *b : Records().front()->ZoneButtons()) list += b->Expanded() ? u'+' : u'-';
-    return list;
-  };
+  LoadTwoZones(QString());
   Records().front()->ZoneButtons()[0]->SetExpandedUndoable(true);
-  ASSERT_EQ(states(), QStringLiteral("++"));
+  ASSERT_EQ(ZoneStates(), QStringLiteral("++"));
   Apply(ZoneDef("A", TextDef("a")) + ZoneDef("B", TextDef("b")) + TextDef("c"));
   TUndoRedo &history = *document->UndoRedo();
   history.Undo();
-  EXPECT_EQ(states(), QStringLiteral("++"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("++"));
   history.Undo();
-  EXPECT_EQ(states(), QStringLiteral("-+"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("-+"));
   history.Redo();
-  EXPECT_EQ(states(), QStringLiteral("++"));
+  EXPECT_EQ(ZoneStates(), QStringLiteral("++"));
 }
 
 // What stands inside a memo (a sign here) is the same element after the record rebuilt, so a

@@ -45,6 +45,13 @@ const QString &ColumnKeyPrefix() {
   static const QString key = QStringLiteral("RecordColumn-");
   return key;
 }
+// In an undo snapshot, the knots the record keeps stand in one knot of this name, apart from
+// the knots of its parts: a kept knot may bear a part's key (a document's knot named like a
+// zone's state). No field is named so ("-" is no letter of a field name).
+const QString &KeptSnapshotKey() {
+  static const QString key = QStringLiteral("Kept-Knots");
+  return key;
+}
 
 }  // namespace
 
@@ -237,13 +244,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
         next = p->NextParam();
         if (p->Name().startsWith(ZoneKeyPrefix())) m_kept->RemoveParam(p);
       }
-      if (m_keptSnapshot)
-        for (TNode *n = m_kept->FirstSub(), *next = nullptr; n; n = next) {
-          next = n->Next();
-          if (static_cast<TKnot *>(n)->Name().startsWith(ZoneKeyPrefix())) delete n;
-        }
     }
-    m_keptSnapshot = false;
   }
   DropEmptyKept();
   m_built = true;
@@ -343,10 +344,6 @@ void TElement_Record::Place(TBuild &Build, const std::vector<TRecordPlanNode> &N
         if (TKnotParam *param = m_kept ? m_kept->FindParam(key) : nullptr) {
           button->Load(*Build.KeptLoader, *m_kept);
           m_kept->RemoveParam(param);
-        } else if (TKnot *own = m_keptSnapshot && m_kept ? m_kept->FindKnot(key) : nullptr) {
-          // Undo snapshots store every part in a knot of its own.
-          button->SetExpanded(own->ReadBoolean(u"Value", button->DefaultExpanded()));
-          delete own;
         } else if (state != Build.Zones.constEnd()) {
           button->SetExpanded(state->Expanded);
         }
@@ -608,7 +605,6 @@ void TElement_Record::AncestryChanged() {
 void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   TTitledElement::Load(Loader, Knot);
   if (Loader.IsSnapshot() && Knot.ReadBoolean(u"NewPending", false)) m_newPending = true;
-  m_keptSnapshot = Loader.IsSnapshot();
   // The first build of a record read from a document reads the field values from Knot itself.
   const bool buildHere =
       m_buildOnLoad && !m_built && !Loader.IsSnapshot() && m_root && m_root->RecordPlan();
@@ -619,8 +615,23 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
     for (TNode *n = Knot.FirstSub(); n; n = n->Next()) {
       auto *knot = static_cast<TKnot *>(n);
       if (knot->IsRead()) continue;
-      Keep().AddKnot(knot->Name())->Assign(*knot);
       knot->MarkRead();
+      if (!Loader.IsSnapshot()) {
+        Keep().AddKnot(knot->Name())->Assign(*knot);
+      } else if (knot->NameView() == KeptSnapshotKey()) {
+        for (TNode *k = knot->FirstSub(); k; k = k->Next())
+          Keep().AddKnot(static_cast<TKnot *>(k)->Name())->Assign(*static_cast<TKnot *>(k));
+      } else if (knot->NameView().startsWith(ZoneKeyPrefix())) {
+        // A snapshot stores a zone's button in a knot of its own; until the zone is built its
+        // state waits as a document stores it.
+        const TKnotParam *value = knot->FindParam(u"Value");
+        if (value)
+          Keep().AddParam(knot->Name())->Assign(*value);
+        else
+          Keep().WriteBoolean(knot->Name(), false);
+      } else {
+        Keep().AddKnot(knot->Name())->Assign(*knot);
+      }
     }
   for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam())
     if (!p->IsRead() && p->Name().startsWith(ZoneKeyPrefix())) {
@@ -644,9 +655,11 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   const TKnot &kept = Kept();
   for (TKnotParam *p = kept.FirstParam(); p; p = p->NextParam())
     Knot.AddParam(p->Name())->Assign(*p);
+  TKnot *keptIn = &Knot;
+  if (Saver.IsSnapshot() && kept.FirstSub()) keptIn = Knot.AddKnot(KeptSnapshotKey());
   for (TNode *n = kept.FirstSub(); n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
-    Knot.AddKnot(knot->Name())->Assign(*knot);
+    keptIn->AddKnot(knot->Name())->Assign(*knot);
   }
   // Back into the field's knot: what the field did not read of its stored value.
   for (TNode *n = m_unread ? m_unread->FirstSub() : nullptr; n; n = n->Next()) {

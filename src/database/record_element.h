@@ -137,9 +137,6 @@ class TElement_Record : public TTitledElement {
   bool m_built = false;
   // Came under its source while a document was read: the first build waits for Load.
   bool m_buildOnLoad = false;
-  // The kept knots came from an undo snapshot, where zone states are knots of their own; in
-  // a document such a knot is no state of this program's and stays kept.
-  bool m_keptSnapshot = false;
   bool m_building = false;
   // New-record defaults wait for the first build ("NewPending" in undo snapshots only).
   bool m_newPending = false;

@@ -371,6 +371,52 @@ TEST_F(StructureOperationTest, TheCopiesAreNamedListsOfTheFullText) {
   }
 }
 
+// A record that holds a value no field names warns of it; the value and the warning stay
+// through a change that still names no such field, its undo and its redo. A knot named like a
+// zone's state is such a value too (a document stores zone states as attributes).
+TEST_F(StructureOperationTest, AKeptValueAndItsWarningStayThroughAChangeAndItsUndo) {
+  struct TCase {
+    const char *What;
+    QString Structure;
+    QString Kept;  // the knot no field names
+    QString Name;
+    QString Change;
+  };
+  const TCase cases[] = {
+      {"a knot of another name", TextDef("a"), "<ghost Value=\"boo\"/>", "ghost",
+       TextDef("a") + TextDef("b")},
+      {"a knot named like a zone's state", ZoneDef("Z", TextDef("a")),
+       "<CollapsableZoneExpanded2 Value=\"1\"/>", "CollapsableZoneExpanded2",
+       ZoneDef("Z", TextDef("a")) + TextDef("b")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadText(QStringLiteral("<Corvina><Meta>") + c.Structure +
+             QStringLiteral("</Meta><Content><Record><a Value=\"x\"/>") + c.Kept +
+             QStringLiteral("</Record></Content></Corvina>"));
+    const auto state = [this] {
+      QStringList texts;
+      if (TElementMessages *m = Records().front()->Messages())
+        for (int i = 0; i < m->Count(); ++i) texts << m->Items(i)->Text();
+      return ZoneStates() + u' ' + texts.join(u'\n');
+    };
+    const QString before = state();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("The structure has no field \"%1\": its value is kept")
+                                    .arg(c.Name)))
+        << before.toStdString();
+    const QString text = SavedText();
+    Apply(c.Change);
+    EXPECT_EQ(state(), before) << "after the change";
+    EXPECT_TRUE(SavedText().contains(c.Kept)) << SavedText().toStdString();
+    document->UndoRedo()->Undo();
+    EXPECT_EQ(state(), before) << "after its undo";
+    EXPECT_EQ(SavedText(), text);
+    document->UndoRedo()->Redo();
+    EXPECT_EQ(state(), before) << "after its redo";
+    EXPECT_TRUE(SavedText().contains(c.Kept)) << SavedText().toStdString();
+  }
+}
+
 // A change that fails part-way (here once every record is rebuilt) leaves the document as it
 // was, with nothing to undo, and the failure reaches the caller.
 TEST_F(StructureOperationTest, AFailedChangeLeavesTheDocumentAsItWas) {

@@ -609,6 +609,16 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   const bool buildHere =
       m_buildOnLoad && !m_built && !Loader.IsSnapshot() && m_root && m_root->RecordPlan();
   m_buildOnLoad = false;
+  // Fields that stood already have read their values from Knot (a record of an undo snapshot
+  // or a paste builds as it attaches): what a value held that its field did not read stays
+  // with the field, as a build keeps it.
+  if (m_built && !buildHere)
+    for (int i = 0; i < FieldCount(); ++i) {
+      const TKnot *stored = Knot.FindKnot(FieldName(i));
+      if (!stored || !stored->IsRead()) continue;
+      if (TKnot *old = m_unread ? m_unread->FindKnot(FieldName(i)) : nullptr) delete old;
+      KeepUnread(FieldName(i), *stored);
+    }
   // What the parts did not read waits for the build: the field values before the first
   // build and zone states; after it, knots that name no field are kept as they are.
   if (!buildHere)
@@ -666,8 +676,19 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
     auto *unread = static_cast<TKnot *>(n);
     TKnot *field = Knot.FindKnot(unread->Name());
     if (!field) field = Knot.AddKnot(unread->Name());
-    for (TKnotParam *p = unread->FirstParam(); p; p = p->NextParam())
-      if (!field->FindParam(p->Name())) field->AddParam(p->Name())->Assign(*p);
+    // A box reads a value that is no boolean as unticked: while it stays unticked, that value
+    // is what it shows (a "0" of its own, for a box ticked by default, says no more).
+    const int index = FieldIndexOf(unread->Name());
+    const bool unticked = index >= 0 && index < FieldCount() && Field(index) &&
+                          m_plan->Fields()[size_t(index)].Kind == rfkBoolean &&
+                          !static_cast<TRecordBooleanField *>(Field(index))->Checked();
+    for (TKnotParam *p = unread->FirstParam(); p; p = p->NextParam()) {
+      TKnotParam *own = field->FindParam(p->Name());
+      if (!own)
+        field->AddParam(p->Name())->Assign(*p);
+      else if (unticked)
+        own->Assign(*p);
+    }
     for (TNode *k = unread->FirstSub(); k; k = k->Next())
       field->AddKnot(static_cast<TKnot *>(k)->Name())->Assign(*static_cast<TKnot *>(k));
   }

@@ -89,6 +89,26 @@ TEST_F(RecordDamagedTest, DamagedRecordsLoadWithMessagesAndKeepWhatTheyHold) {
   }
 }
 
+// A box reads a value that is no boolean as unticked. Ticked by default, it would say so with
+// a "0" of its own; while it stays unticked the stored value is written back instead, and a
+// tick of the user's replaces it.
+TEST_F(RecordDamagedTest, ABoxTickedByDefaultKeepsAValueThatIsNoBoolean) {
+  LoadDocument(Document(Def("BooleanField", "t", QStringLiteral("<DefaultValue Value=\"1\"/>")),
+                        QStringLiteral("<Record><t Value=\"maybe\"/></Record><Br/>")));
+  auto *box = static_cast<TRecordBooleanField *>(Record()->Field(0));
+  EXPECT_FALSE(box->Checked());
+  const QString saved = SavedDocument();
+  EXPECT_TRUE(saved.contains(QLatin1String("<t Value=\"maybe\"/>"))) << saved.toStdString();
+  LoadDocument(saved);
+  EXPECT_FALSE(static_cast<TRecordBooleanField *>(Record()->Field(0))->Checked());
+  EXPECT_EQ(SavedDocument(), saved);
+  box = static_cast<TRecordBooleanField *>(Record()->Field(0));
+  box->SetChecked(true);
+  EXPECT_TRUE(SavedDocument().contains(QLatin1String("<t Value=\"1\"/>")));
+  box->SetChecked(false);
+  EXPECT_TRUE(SavedDocument().contains(QLatin1String("<t Value=\"maybe\"/>")));
+}
+
 TEST_F(RecordDamagedTest, AFieldThatComesLaterTakesTheKeptValue) {
   LoadDocument(Document(
       TextDef("a"), QStringLiteral("<Record><a Value=\"x\"/><later Value=\"y\"/></Record><Br/>")));

@@ -643,11 +643,14 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
         Keep().AddKnot(knot->Name())->Assign(*knot);
       }
     }
-  for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam())
-    if (!p->IsRead() && p->Name().startsWith(ZoneKeyPrefix())) {
-      Keep().AddParam(p->Name())->Assign(*p);
-      p->SetRead(true);
-    }
+  // Zone states wait for the build. Any other attribute the record does not know (one of a
+  // later program's) is reported as unread, and kept and written back as it was.
+  for (TKnotParam *p = Knot.FirstParam(); p; p = p->NextParam()) {
+    if (p->IsRead()) continue;
+    TKnotParam *kept = Keep().FindParam(p->Name());
+    (kept ? kept : Keep().AddParam(p->Name()))->Assign(*p);
+    if (p->Name().startsWith(ZoneKeyPrefix())) p->SetRead(true);
+  }
   if (buildHere)
     Build({}, {}, &Loader, &Knot);
   else if (m_built)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The structure change as one undoable step: values by the mapping, undo, redo, failures.
 #include <functional>
+#include <random>
 
 #include "database/edit_meta_operation.h"
 #include "database/field_definition_units.h"
@@ -445,6 +446,79 @@ TEST_F(StructureOperationTest, WhatAFieldDoesNotReadStaysThroughAChangeAndItsUnd
     EXPECT_EQ(SavedText(), before);
     document->UndoRedo()->Redo();
     EXPECT_EQ(SavedText(), after);
+  }
+}
+
+// Records made of random pieces (known and unknown attributes and knots, values of the right
+// and the wrong kind, repeated knots) round trip: what a load of the saved text saves again is
+// the same text, every value of the input is in it, and a structure change, its undo and its
+// redo give back exactly the texts saved before and after the change.
+TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChangeAndItsUndo) {
+  const QString structure =
+      TextDef("a", QStringLiteral("<DefaultValue Value=\"D\"/>")) +
+      Def("BooleanField", "b", QStringLiteral("<DefaultValue Value=\"1\"/>")) +
+      Def("NumberField", "n") + ZoneDef("Z", Def("MemoField", "m")) +
+      ColumnsDef(TextDef("c1"), TextDef("c2"));
+  struct TPiece {
+    const char *Text;
+    const char *Value;  // what the saved text must still hold; none for a state
+  };
+  const TPiece attributes[] = {
+      {"Expanded=\"0\"", nullptr},
+      {"CollapsableZoneExpanded2=\"1\"", nullptr},
+      {"CollapsableZoneExpanded2=\"\"", nullptr},
+      {"CollapsableZoneExpanded3=\"1\"", nullptr},  // no such zone
+      {"Later=\"v-later\"", "v-later"},               // an attribute of a later program
+  };
+  const TPiece knots[] = {
+      {"<a Value=\"\"/>", nullptr},
+      {"<a Value=\"v-a\"/>", "v-a"},
+      {"<a Value=\"D\"/>", nullptr},
+      {"<b Value=\"1\"/>", nullptr},
+      {"<b Value=\"0\"/>", nullptr},
+      {"<b Value=\"v-maybe\"/>", "v-maybe"},
+      {"<b/>", nullptr},
+      {"<n Value=\"5\"/>", nullptr},
+      {"<n Value=\"v-abc\"/>", "v-abc"},
+      {"<m><Chars Value=\"v-memo\"/></m>", "v-memo"},
+      {"<m Value=\"v-plain\"/>", "v-plain"},
+      {"<c1 Value=\"v-left\"/>", "v-left"},
+      {"<ghost Value=\"v-ghost\"/>", "v-ghost"},
+      {"<CollapsableZoneExpanded2 Value=\"v-zone\"/>", "v-zone"},
+      {"<RecordColumn-1/>", nullptr},
+      {"<Description><Chars Value=\"v-note\"/></Description>", "v-note"},
+      {"<a Value=\"v-second\"/>", "v-second"},
+      {"<a Value=\"v-rich\"><Chars Value=\"v-inner\"/></a>", "v-inner"},
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    QString records;
+    QStringList values;
+    const auto take = [&](const TPiece &Piece, QString &Into, const QString &Before) {
+      if (random() % 5) return;
+      Into += Before + QLatin1String(Piece.Text);
+      if (Piece.Value) values << QLatin1String(Piece.Value);
+    };
+    for (int r = 0, count = 1 + int(random() % 2); r < count; ++r) {
+      QString record = QStringLiteral("<Record");
+      for (const TPiece &piece : attributes) take(piece, record, QStringLiteral(" "));
+      record += u'>';
+      for (const TPiece &piece : knots) take(piece, record, QString());
+      records += (r ? QStringLiteral("<Br/>") : QString()) + record + QStringLiteral("</Record>");
+    }
+    SCOPED_TRACE(records.toStdString());
+    LoadText(QStringLiteral("<Corvina><Meta>") + structure + QStringLiteral("</Meta><Content>") +
+             records + QStringLiteral("</Content></Corvina>"));
+    const QString saved = SavedText();
+    for (const QString &value : values) ASSERT_TRUE(saved.contains(value)) << value.toStdString();
+    LoadText(saved);
+    ASSERT_EQ(SavedText(), saved);
+    Apply(structure + TextDef("z"));
+    const QString changed = SavedText();
+    document->UndoRedo()->Undo();
+    ASSERT_EQ(SavedText(), saved);
+    document->UndoRedo()->Redo();
+    ASSERT_EQ(SavedText(), changed);
   }
 }
 

@@ -451,8 +451,9 @@ TEST_F(StructureOperationTest, WhatAFieldDoesNotReadStaysThroughAChangeAndItsUnd
 
 // Records made of random pieces (known and unknown attributes and knots, values of the right
 // and the wrong kind, repeated knots) round trip: what a load of the saved text saves again is
-// the same text, every value of the input is in it, and a structure change, its undo and its
-// redo give back exactly the texts saved before and after the change.
+// the same text, every value of the input is in it, a structure change, its undo and its redo
+// give back exactly the texts saved before and after the change, a duplicate of the last record
+// stores what it does, and records deleted with the keys come back with an undo.
 TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChangeAndItsUndo) {
   const QString structure =
       TextDef("a", QStringLiteral("<DefaultValue Value=\"D\"/>")) +
@@ -519,6 +520,28 @@ TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChang
     ASSERT_EQ(SavedText(), saved);
     document->UndoRedo()->Redo();
     ASSERT_EQ(SavedText(), changed);
+    // A duplicate of the last record stores what it does.
+    const auto stored = [this](TElement *Element) {
+      TKnot knot;
+      document->SaveToKnot(Element, fmDocument, kDocumentSaveOptions, knot);
+      return knot.SaveToText();
+    };
+    const QString last = stored(Records().back());
+    ASSERT_TRUE(DuplicateLastRecord(*Content()));
+    ASSERT_EQ(stored(Records().back()), last);
+    const QString duplicated = SavedText();
+    // Everything deleted with the keys comes back with an undo.
+    ShowContent();
+    sheet.SetActive(true);
+    Content()->TakeFocus(true, true, QString(), nullptr, std::nullopt);
+    int home = Qt::Key_Home, end = Qt::Key_End, del = Qt::Key_Delete;
+    sheet.KeyDown(home, Qt::ControlModifier);
+    sheet.KeyDown(end, Qt::ControlModifier | Qt::ShiftModifier);
+    sheet.KeyDown(del, Qt::NoModifier);
+    ASSERT_EQ(Content()->RecordCount(), 0);
+    document->UndoRedo()->Undo();
+    ASSERT_EQ(SavedText(), duplicated);
+    CloseDocument();
   }
 }
 

@@ -635,10 +635,7 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
         // A snapshot stores a zone's button in a knot of its own; until the zone is built its
         // state waits as a document stores it.
         const TKnotParam *value = knot->FindParam(u"Value");
-        if (value)
-          Keep().AddParam(knot->Name())->Assign(*value);
-        else
-          Keep().WriteBoolean(knot->Name(), false);
+        Keep().WriteString(knot->Name(), value ? value->AsString() : QStringLiteral("0"));
       } else {
         Keep().AddKnot(knot->Name())->Assign(*knot);
       }

@@ -418,6 +418,22 @@ TEST_F(StructureOperationTest, AKeptValueAndItsWarningStayThroughAChangeAndItsUn
   }
 }
 
+// A record that reads an undo snapshot before it can build (no structure above it) keeps its
+// zones' states as a document stores them, for the build to come.
+TEST_F(StructureOperationTest, ASnapshotReadBeforeTheBuildKeepsTheZoneStates) {
+  LoadTwoZones(QStringLiteral("<a Value=\"x\"/>"));
+  TKnot snapshot;
+  document->SaveToKnot(Records().front(), fmUndo, 0, snapshot);
+  auto *apart = TElement::New<TElement_Record>(document.get(), nullptr, nullptr);
+  document->LoadFromKnot(apart, fmUndo, snapshot);
+  TKnot stored;
+  document->SaveToKnot(apart, fmDocument, kDocumentSaveOptions, stored);
+  const TKnotParam *second = stored.FindParam(u"CollapsableZoneExpanded3");
+  EXPECT_TRUE(second && second->AsString() == u"1") << stored.SaveToText().toStdString();
+  EXPECT_FALSE(stored.FindParam(u"Value")) << stored.SaveToText().toStdString();
+  delete apart;
+}
+
 // What a field's stored value holds that the field does not read (a value of the wrong kind)
 // is written back with the field's value: after a change, after its undo and after its redo.
 TEST_F(StructureOperationTest, WhatAFieldDoesNotReadStaysThroughAChangeAndItsUndo) {

@@ -475,7 +475,8 @@ TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChang
       TextDef("a", QStringLiteral("<DefaultValue Value=\"D\"/>")) +
       Def("BooleanField", "b", QStringLiteral("<DefaultValue Value=\"1\"/>")) +
       Def("NumberField", "n") + ZoneDef("Z", Def("MemoField", "m")) +
-      ColumnsDef(TextDef("c1"), TextDef("c2"));
+      ColumnsDef(TextDef("c1"), TextDef("c2")) + Def("FileNameField", "f") + Def("PathField", "p") +
+      Def("ImageField", "i") + Def("DateTimeField", "d", QStringLiteral("<Mask Value=\"yyyy\"/>"));
   struct TPiece {
     const char *Text;
     const char *Value;  // what the saved text must still hold; none for a state
@@ -506,6 +507,17 @@ TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChang
       {"<Description><Chars Value=\"v-note\"/></Description>", "v-note"},
       {"<a Value=\"v-second\"/>", "v-second"},
       {"<a Value=\"v-rich\"><Chars Value=\"v-inner\"/></a>", "v-inner"},
+      {"<f Value=\"v-file.txt\"/>", "v-file.txt"},
+      {"<f Value=\"v-f2\" Extra=\"v-fx\"/>", "v-fx"},
+      {"<p Value=\"v-dir/\"/>", "v-dir/"},
+      {"<p><Chars Value=\"v-pc\"/></p>", "v-pc"},
+      {"<i Type=\"png\" Value=\"89504E47\"/>", "89504E47"},
+      {"<i Type=\"png\" Value=\"v-zz\"/>", "v-zz"},
+      {"<i Type=\"v-odd\" Value=\"00\"/>", "v-odd"},
+      {"<d Value=\"v-when\"/>", "v-when"},
+      {"<d Value=\"2020\" Other=\"v-do\"/>", "v-do"},
+      {"<n Value=\"1\" Other=\"v-no\"/>", "v-no"},
+      {"<b Value=\"1\" Other=\"v-bo\"/>", "v-bo"},
   };
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <random>
 #include <QScopeGuard>
 
 #include "model/name_element.h"
@@ -422,6 +423,82 @@ TEST_F(ConnectionTest, CoversShowTheConnectedNamesAndFollowThem) {
   EXPECT_EQ(Names(space), QStringList({"Own", "Y"}));
   c->SetConnectedNamespace(nullptr);
   EXPECT_EQ(Names(space), QStringList({"Own"}));
+}
+
+// Random names made of letters that fold and letters that do not ("A"/"a", "I"/"i", the dotted
+// and dotless capital and small I, "Ä"/"ä", "_", "1"), added (some reserved), renamed and
+// freed in random order in a namespace and in one it is connected to: after every step each
+// own item's status is the one a plain reading of the check gives, with names compared by
+// folding only A to Z, the connected names coming after the own ones and never marked.
+TEST_F(ConnectionTest, StatusesOfRandomNamesAfterEveryStepFollowTheRule) {
+  Connect(owner, other->Space);
+  const QString letters = QStringLiteral("AaIi\u0130\u0131\u00C4\u00E4_1");
+  std::mt19937 random(5);
+  const auto randomName = [&] {
+    QString name;
+    for (int i = 0, length = int(random() % 3); i < length; ++i)
+      name += letters[qsizetype(random() % letters.size())];
+    return name;
+  };
+  const auto fold = [](const QString &Name) {
+    QString folded = Name;
+    for (QChar &c : folded)
+      if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return folded;
+  };
+  // The check read plainly: each named, unreserved own item not marked yet, in registration
+  // order, meets the first other item of its name among the own items and then the
+  // connected ones; a reserved one reserves the name, an own one makes both duplicates, a
+  // connected one the own item alone.
+  const auto expectedStatuses = [&](const std::vector<TElement_TestName *> &Own,
+                                    const std::vector<TElement_TestName *> &Connected) {
+    std::vector<TElement_TestName *> list = Own;
+    for (TElement_TestName *e : Connected)
+      if (!e->Text.isEmpty()) list.push_back(e);
+    std::vector<uint8_t> expected(Own.size(), nsAccepted);
+    for (size_t p = 0; p < Own.size(); ++p) {
+      if (Own[p]->Reserved || Own[p]->Text.isEmpty() ||
+          (expected[p] & (nsDuplicate | nsReserved)))
+        continue;
+      for (size_t r = 0; r < list.size(); ++r) {
+        if (r == p || fold(list[r]->Text) != fold(Own[p]->Text)) continue;
+        const uint8_t mark = list[r]->Reserved ? nsReserved : nsDuplicate;
+        expected[p] = uint8_t((expected[p] | mark) & ~nsAccepted);
+        if (!list[r]->Reserved && r < Own.size())
+          expected[r] = uint8_t((expected[r] | nsDuplicate) & ~nsAccepted);
+        break;
+      }
+    }
+    return expected;
+  };
+  std::vector<TElement_TestName *> live[2];
+  TElement_TestSpaceOwner *owners[2] = {owner, other};
+  for (int step = 0; step < 3000; ++step) {
+    std::vector<TElement_TestName *> &names = live[random() % 2];
+    TElement *parent = owners[&names == &live[0] ? 0 : 1];
+    const unsigned action = random() % 10;
+    if (names.empty() || action < 4) {
+      auto *e = TElement::New<TElement_TestName>(&scheme, nullptr, nullptr);
+      e->Text = randomName();
+      e->Reserved = random() % 8 == 0;
+      e->SetParent(parent);
+      names.push_back(e);
+    } else if (action < 8) {
+      names[random() % names.size()]->SetName(randomName());
+    } else {
+      const size_t at = random() % names.size();
+      delete names[at];
+      names.erase(names.begin() + std::ptrdiff_t(at));
+    }
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<uint8_t> expected =
+          expectedStatuses(live[side], side == 0 ? live[1] : std::vector<TElement_TestName *>());
+      for (size_t i = 0; i < live[side].size(); ++i)
+        ASSERT_EQ(live[side][i]->Status(), expected[i])
+            << "step " << step << ", side " << side << ": \"" << live[side][i]->Text.toStdString()
+            << "\"";
+    }
+  }
 }
 
 TEST_F(ConnectionTest, OnlyOwnItemsAreMarkedForANameSeenThroughAConnection) {

@@ -434,37 +434,6 @@ TEST_F(StructureOperationTest, ASnapshotReadBeforeTheBuildKeepsTheZoneStates) {
   delete apart;
 }
 
-// What a field's stored value holds that the field does not read (a value of the wrong kind)
-// is written back with the field's value: after a change, after its undo and after its redo.
-TEST_F(StructureOperationTest, WhatAFieldDoesNotReadStaysThroughAChangeAndItsUndo) {
-  struct TCase {
-    const char *Value;
-    const char *Unread;  // as the document writes it
-  };
-  const TCase cases[] = {
-      {"<b Value=\"maybe\"/>", "<b Value=\"maybe\"/>"},  // a box's value that is no boolean
-      {"<a Value=\"x\"><Chars Value=\"rich\"/></a>",
-       "<Chars Value=\"rich\"/>"},                     // rich content in a one-line text
-      {"<n Value=\"abc\"/>", "<n Value=\"abc\"/>"},      // letters in a number (kept by the field)
-  };
-  const QString structure = TextDef("a") + Def("BooleanField", "b") + Def("NumberField", "n");
-  for (const TCase &c : cases) {
-    SCOPED_TRACE(c.Value);
-    LoadText(QStringLiteral("<Corvina><Meta>") + structure +
-             QStringLiteral("</Meta><Content><Record>") + QLatin1String(c.Value) +
-             QStringLiteral("</Record></Content></Corvina>"));
-    const QString before = SavedText();
-    ASSERT_TRUE(before.contains(QLatin1String(c.Unread))) << before.toStdString();
-    Apply(structure + TextDef("z"));
-    const QString after = SavedText();
-    EXPECT_TRUE(after.contains(QLatin1String(c.Unread))) << after.toStdString();
-    document->UndoRedo()->Undo();
-    EXPECT_EQ(SavedText(), before);
-    document->UndoRedo()->Redo();
-    EXPECT_EQ(SavedText(), after);
-  }
-}
-
 // Records made of random pieces (known and unknown attributes and knots, values of the right
 // and the wrong kind, repeated knots) round trip: what a load of the saved text saves again is
 // the same text, every value of the input is in it, a structure change, its undo and its redo

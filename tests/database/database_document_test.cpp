@@ -442,5 +442,36 @@ TEST_F(DatabaseDocument, TheRecordListFollowsTheTextOrder) {
   for (TElement_Record *r : Content()->Records()) EXPECT_TRUE(Content()->IsRegistered(r));
 }
 
+// While records are listed for an export, the content stores those records only, in the
+// list's order, each followed by a paragraph break: nothing else of the content, neither in
+// the file text nor in the stored tree.
+TEST_F(DatabaseDocument, ARestrictedContentStoresTheListedRecordsEachOnAParagraph) {
+  LoadText(Doc(QStringLiteral(
+      "<Meta><TextField><Name Value=\"Title\"/></TextField></Meta><Content>"
+      "<Record><Title Value=\"a\"/></Record><Br/><Comment><Chars Value=\"note\"/></Comment><Br/>"
+      "<LogicFrame><Content><Record><Title Value=\"b\"/></Record></Content></LogicFrame><Br/>"
+      "<Record><Title Value=\"c\"/></Record></Content>")));
+  ShowContent();
+  const QByteArray whole = document->SaveToBytes(TTextEncoding::Utf8);
+  const std::vector<TRecordRef> &records = Content()->Records();
+  ASSERT_EQ(records.size(), 3u);
+  const std::vector<TRecordRef> listed = {records[2], records[1]};
+  Content()->SetExportRecords(&listed);
+  TKnot tree;
+  document->SaveToKnot(document->Root(), fmDocument, kDocumentSaveOptions, tree);
+  const QByteArray restricted = document->SaveToBytes(TTextEncoding::Utf8);
+  Content()->SetExportRecords(nullptr);
+  EXPECT_EQ(restricted, tree.SaveToBytes(TTextEncoding::Utf8));
+  QStringList items;
+  for (TNode *n = tree.FindKnot(u"Content")->FirstSub(); n; n = n->Next()) {
+    auto *item = static_cast<TKnot *>(n);
+    const TKnot *title = item->FindKnot(u"Title");
+    items << item->Name() + (title ? u' ' + title->ReadString(u"Value", QString()) : QString());
+  }
+  EXPECT_EQ(items, QStringList({"Record c", "Br", "Record b", "Br"}));
+  // The list gone, the whole content is stored again.
+  EXPECT_EQ(document->SaveToBytes(TTextEncoding::Utf8), whole);
+}
+
 }  // namespace
 }  // namespace corvina

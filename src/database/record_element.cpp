@@ -53,6 +53,13 @@ const QString &KeptSnapshotKey() {
   return key;
 }
 
+// Appends to Into a copy of Knot, or of each sub of From.
+void AppendCopy(TKnot &Into, const TKnot &Knot) { Into.AddKnot(Knot.Name())->Assign(Knot); }
+void AppendCopies(TKnot &Into, const TKnot &From) {
+  for (const TNode *n = From.FirstSub(); n; n = n->Next())
+    AppendCopy(Into, *static_cast<const TKnot *>(n));
+}
+
 }  // namespace
 
 // What one rebuild carries from the old fields to the new ones.
@@ -200,7 +207,7 @@ void TElement_Record::Build(const QStringList &OldNames, const QStringList &NewN
       }
       // (A second knot of a field's name is kept too; a column's knot holds nothing.)
       if (index >= 0 || !knot->NameView().startsWith(ColumnKeyPrefix()))
-        Keep().AddKnot(knot->Name())->Assign(*knot);
+        AppendCopy(Keep(), *knot);
       knot->MarkRead();
     }
 
@@ -270,7 +277,7 @@ void TElement_Record::KeepUnread(const QString &Name, const TKnot &Stored) {
     if (!p->IsRead()) ensure()->AddParam(p->Name())->Assign(*p);
   for (TNode *n = Stored.FirstSub(); n; n = n->Next()) {
     auto *knot = static_cast<TKnot *>(n);
-    if (!knot->IsRead()) ensure()->AddKnot(knot->Name())->Assign(*knot);
+    if (!knot->IsRead()) AppendCopy(*ensure(), *knot);
   }
 }
 
@@ -614,10 +621,11 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
   // with the field, as a build keeps it.
   if (m_built && !buildHere)
     for (int i = 0; i < FieldCount(); ++i) {
-      const TKnot *stored = Knot.FindKnot(FieldName(i));
-      if (!stored || !stored->IsRead()) continue;
-      if (TKnot *old = m_unread ? m_unread->FindKnot(FieldName(i)) : nullptr) delete old;
-      KeepUnread(FieldName(i), *stored);
+      const QString name = FieldName(i);
+      const TKnot *stored = Knot.FindKnot(name);
+      if (!stored) continue;
+      if (TKnot *old = m_unread ? m_unread->FindKnot(name) : nullptr) delete old;
+      KeepUnread(name, *stored);
     }
   // What the parts did not read waits for the build: the field values before the first
   // build and zone states; after it, knots that name no field are kept as they are.
@@ -626,18 +634,15 @@ void TElement_Record::Load(TSchemeLoader &Loader, TKnot &Knot) {
       auto *knot = static_cast<TKnot *>(n);
       if (knot->IsRead()) continue;
       knot->MarkRead();
-      if (!Loader.IsSnapshot()) {
-        Keep().AddKnot(knot->Name())->Assign(*knot);
-      } else if (knot->NameView() == KeptSnapshotKey()) {
-        for (TNode *k = knot->FirstSub(); k; k = k->Next())
-          Keep().AddKnot(static_cast<TKnot *>(k)->Name())->Assign(*static_cast<TKnot *>(k));
-      } else if (knot->NameView().startsWith(ZoneKeyPrefix())) {
+      if (Loader.IsSnapshot() && knot->NameView() == KeptSnapshotKey()) {
+        AppendCopies(Keep(), *knot);
+      } else if (Loader.IsSnapshot() && knot->NameView().startsWith(ZoneKeyPrefix())) {
         // A snapshot stores a zone's button in a knot of its own; until the zone is built its
         // state waits as a document stores it.
         const TKnotParam *value = knot->FindParam(u"Value");
         Keep().WriteString(knot->Name(), value ? value->AsString() : QStringLiteral("0"));
       } else {
-        Keep().AddKnot(knot->Name())->Assign(*knot);
+        AppendCopy(Keep(), *knot);
       }
     }
   // Zone states wait for the build. Any other attribute the record does not know (one of a
@@ -665,12 +670,8 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
   const TKnot &kept = Kept();
   for (TKnotParam *p = kept.FirstParam(); p; p = p->NextParam())
     Knot.AddParam(p->Name())->Assign(*p);
-  TKnot *keptIn = &Knot;
-  if (Saver.IsSnapshot() && kept.FirstSub()) keptIn = Knot.AddKnot(KeptSnapshotKey());
-  for (TNode *n = kept.FirstSub(); n; n = n->Next()) {
-    auto *knot = static_cast<TKnot *>(n);
-    keptIn->AddKnot(knot->Name())->Assign(*knot);
-  }
+  AppendCopies(Saver.IsSnapshot() && kept.FirstSub() ? *Knot.AddKnot(KeptSnapshotKey()) : Knot,
+               kept);
   // Back into the field's knot: what the field did not read of its stored value.
   for (TNode *n = m_unread ? m_unread->FirstSub() : nullptr; n; n = n->Next()) {
     auto *unread = static_cast<TKnot *>(n);
@@ -689,8 +690,7 @@ void TElement_Record::Save(TSchemeSaver &Saver, TKnot &Knot) {
       else if (unticked)
         own->Assign(*p);
     }
-    for (TNode *k = unread->FirstSub(); k; k = k->Next())
-      field->AddKnot(static_cast<TKnot *>(k)->Name())->Assign(*static_cast<TKnot *>(k));
+    AppendCopies(*field, *unread);
   }
 }
 

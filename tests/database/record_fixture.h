@@ -67,11 +67,16 @@ class RecordFixture : public SheetFixture {
     const auto all = Records();
     return size_t(Index) < all.size() ? all[size_t(Index)] : nullptr;
   }
+  // The texts of the scheme's messages of the last load.
+  QStringList LoadMessages();
+
+ public:
   // The stored text of one record alone.
   static QString Stored(TElement *Element);
-  // The texts of the scheme's messages of the last load, and of an element's own.
-  QStringList LoadMessages();
+  // The texts of an element's own messages.
   static QStringList Messages(TElement *Element);
+
+ protected:
 
   TElementMessages log;
   TScheme doc{&TElement_RecordTestRoot::StaticClass()};

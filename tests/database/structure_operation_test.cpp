@@ -396,10 +396,7 @@ TEST_F(StructureOperationTest, AKeptValueAndItsWarningStayThroughAChangeAndItsUn
              QStringLiteral("</Meta><Content><Record><a Value=\"x\"/>") + c.Kept +
              QStringLiteral("</Record></Content></Corvina>"));
     const auto state = [this] {
-      QStringList texts;
-      if (TElementMessages *m = Records().front()->Messages())
-        for (int i = 0; i < m->Count(); ++i) texts << m->Items(i)->Text();
-      return ZoneStates() + u' ' + texts.join(u'\n');
+      return ZoneStates() + u' ' + RecordFixture::Messages(Records().front()).join(u'\n');
     };
     const QString before = state();
     ASSERT_TRUE(before.endsWith(QStringLiteral("The structure has no field \"%1\": its value is kept")
@@ -518,14 +515,9 @@ TEST_F(StructureOperationTest, GeneratedRecordsRoundTripAndComeBackThroughAChang
     document->UndoRedo()->Redo();
     ASSERT_EQ(SavedText(), changed);
     // A duplicate of the last record stores what it does.
-    const auto stored = [this](TElement *Element) {
-      TKnot knot;
-      document->SaveToKnot(Element, fmDocument, kDocumentSaveOptions, knot);
-      return knot.SaveToText();
-    };
-    const QString last = stored(Records().back());
+    const QString last = RecordFixture::Stored(Records().back());
     ASSERT_TRUE(DuplicateLastRecord(*Content()));
-    ASSERT_EQ(stored(Records().back()), last);
+    ASSERT_EQ(RecordFixture::Stored(Records().back()), last);
     const QString duplicated = SavedText();
     // Everything deleted with the keys comes back with an undo.
     ShowContent();
